@@ -400,8 +400,8 @@ Task<> CaseDeadlinePanelController::assignNow(Json record)
         options.deadlineId = id;
     }
     const QString caseId = idText(record, "case_id").value_or(QString());
-    const bool saved = co_await case_distribution::reassignCaseWork(
-        *this, host(), caseId, std::move(taskId), std::move(options));
+    const bool saved
+        = co_await case_distribution::reassignCaseWork(*this, caseId, std::move(taskId), std::move(options));
     if (saved) {
         load();
     }

@@ -71,7 +71,7 @@ bool WorkAccount::holds(const AppSession &session) const
     return guard.holds() && session.userId() == userId;
 }
 
-Task<std::optional<url::QueryItems>> offeredLawyers(PageController &owner, QWidget *over,
+Task<std::optional<url::QueryItems>> offeredLawyers(PageController &owner,
     std::shared_ptr<const WorkAccount> account, Task<url::QueryItems> listing, QString noneOffered)
 {
     const PageContext &context = owner.context();
@@ -88,11 +88,11 @@ Task<std::optional<url::QueryItems>> offeredLawyers(PageController &owner, QWidg
         co_return std::nullopt;
     }
     if (failure) {
-        context.notice(over, forms::failureText(context.strings(), *failure));
+        context.notice(owner.host(), forms::failureText(context.strings(), *failure));
         co_return std::nullopt;
     }
     if (lawyers.empty()) {
-        context.notice(over, noneOffered);
+        context.notice(owner.host(), noneOffered);
         co_return std::nullopt;
     }
     co_return lawyers;
@@ -147,15 +147,15 @@ QString reassignTitle(bool arabic, const std::optional<QString> &taskId, const R
                     : inlineText(arabic, "إسناد الإجراء للمحامي", "Assign action to a lawyer");
 }
 
-Task<bool> reassignCaseWork(PageController &owner, QWidget *over, QString caseId,
-    std::optional<QString> taskId, ReassignOptions options)
+Task<bool> reassignCaseWork(
+    PageController &owner, QString caseId, std::optional<QString> taskId, ReassignOptions options)
 {
     const PageContext &context = owner.context();
     AppSession &session = context.session();
     auto account = std::make_shared<const WorkAccount>(WorkAccount::of(session));
 
     const bool arabic = context.isArabic();
-    auto offered = co_await offeredLawyers(owner, over, account, eligibleLawyers(owner, caseId),
+    auto offered = co_await offeredLawyers(owner, account, eligibleLawyers(owner, caseId),
         inlineText(arabic, "لا يوجد محامٍ متاح للإسناد.", "No eligible lawyer found."));
     if (!offered) {
         co_return false;
@@ -198,7 +198,7 @@ Task<bool> reassignCaseWork(PageController &owner, QWidget *over, QString caseId
     fields.push_back(std::move(lawyer));
     QString title = reassignTitle(arabic, taskId, options);
     auto saved = co_await owner.untilClosed(forms::editForm(
-        over, context, std::move(title), std::move(fields), std::move(submit), std::move(form)));
+        owner.host(), context, std::move(title), std::move(fields), std::move(submit), std::move(form)));
     co_return saved.has_value();
 }
 

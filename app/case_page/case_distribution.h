@@ -39,9 +39,9 @@ inline constexpr int lawyerPageLimit = 100;
 inline constexpr int lawyerPageSize = 100;
 
 // The lawyers a flow may offer, from `listing`: none when the listing failed (after a notice of its
-// failure over `over`), when none is offered (after the notice `noneOffered`) or, silently, when the
-// account changed meanwhile.
-Task<std::optional<url::QueryItems>> offeredLawyers(PageController &owner, QWidget *over,
+// failure over the owner's page), when none is offered (after the notice `noneOffered`) or, silently, when
+// the account changed meanwhile.
+Task<std::optional<url::QueryItems>> offeredLawyers(PageController &owner,
     std::shared_ptr<const WorkAccount> account, Task<url::QueryItems> listing, QString noneOffered);
 
 // Adds a lawyer record's "id" and "name" (numbers as text) to the choices, keeping the order of
@@ -67,9 +67,9 @@ QString reassignTitle(bool arabic, const std::optional<QString> &taskId, const R
 
 // Lists the eligible lawyers of the case and lets the user move the case, the task or the deadline
 // action to one of them. True when a new assignment was saved; false when none is offered, the
-// listing failed (a notice over `over`), the account changed meanwhile, or the dialog was
+// listing failed (a notice over the owner's page), the account changed meanwhile, or the dialog was
 // cancelled. It runs on owner's scope: once the owner goes it ends at its next await.
-Task<bool> reassignCaseWork(PageController &owner, QWidget *over, QString caseId,
+Task<bool> reassignCaseWork(PageController &owner, QString caseId,
     std::optional<QString> taskId = std::nullopt, ReassignOptions options = {});
 
 } // namespace case_distribution

@@ -59,18 +59,18 @@ bool mayReassign(CasePage &page, ReassignmentAccess &access, std::shared_ptr<Rea
     return access.granted == true;
 }
 
-Task<> reassignThenReload(CasePageController *controller, QWidget *over, std::optional<QString> taskId)
+Task<> reassignThenReload(CasePageController *controller, std::optional<QString> taskId)
 {
-    const bool saved = co_await reassignCaseWork(*controller, over, controller->caseId(), std::move(taskId));
+    const bool saved = co_await reassignCaseWork(*controller, controller->caseId(), std::move(taskId));
     if (saved && controller->shown()) {
         co_await controller->load();
     }
 }
 
-Task<> assignThenReload(CasePageController *controller, QWidget *over, std::optional<Json> document)
+Task<> assignThenReload(CasePageController *controller, std::optional<Json> document)
 {
     const bool sent = co_await case_work_assignment::assignCaseWork(
-        *controller, over, controller->caseId(), std::move(document));
+        *controller, controller->caseId(), std::move(document));
     if (sent && controller->shown()) {
         co_await controller->load();
     }
@@ -85,7 +85,7 @@ QPushButton *reassignButton(CasePage &page, QWidget *parent, std::optional<QStri
     button->setObjectName(QStringLiteral("reassign-") + taskId.value_or(controller.caseId()));
     setButtonVariant(button, "outlined");
     QObject::connect(button, &QPushButton::clicked, &page,
-        [&page, taskId] { page.run(reassignThenReload(&page.controller(), &page, taskId)); });
+        [&page, taskId] { page.run(reassignThenReload(&page.controller(), taskId)); });
     return button;
 }
 
@@ -123,7 +123,7 @@ void addAssignButtons(CasePageSeams &seams)
         button->setObjectName(QStringLiteral("assign-case-lawyer"));
         setButtonVariant(button, "outlined");
         QObject::connect(button, &QPushButton::clicked, &page,
-            [&page] { page.run(assignThenReload(&page.controller(), &page, std::nullopt)); });
+            [&page] { page.run(assignThenReload(&page.controller(), std::nullopt)); });
         place.add(button);
     });
     seams.documentCard.push_back([](CasePage &page, const Json &document, CasePlace &place) {
@@ -141,7 +141,7 @@ void addAssignButtons(CasePageSeams &seams)
         button->setAccessibleName(tip);
         button->setAutoRaise(true);
         QObject::connect(button, &QToolButton::clicked, &page,
-            [&page, document] { page.run(assignThenReload(&page.controller(), &page, document)); });
+            [&page, document] { page.run(assignThenReload(&page.controller(), document)); });
         place.add(button);
     });
 }

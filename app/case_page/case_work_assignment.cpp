@@ -85,7 +85,7 @@ bool assignable(const Json &document)
     return !scope || scope->is_null() || json::text(document, "access_scope") == u"case";
 }
 
-Task<bool> assignCaseWork(PageController &owner, QWidget *over, QString caseId, std::optional<Json> document)
+Task<bool> assignCaseWork(PageController &owner, QString caseId, std::optional<Json> document)
 {
     const PageContext &context = owner.context();
     AppSession &session = context.session();
@@ -93,7 +93,7 @@ Task<bool> assignCaseWork(PageController &owner, QWidget *over, QString caseId, 
     const QString base = api::path({ "cases", api::Id { caseId } });
 
     const bool arabic = context.isArabic();
-    auto offered = co_await case_distribution::offeredLawyers(owner, over, account,
+    auto offered = co_await case_distribution::offeredLawyers(owner, account,
         taskAssignees(owner, base + QStringLiteral("/task-assignees")),
         inlineText(arabic, "لا يوجد محامٍ آخر لديه صلاحية الاطلاع على هذه القضية.",
             "No other lawyer has access to this case."));
@@ -117,11 +117,12 @@ Task<bool> assignCaseWork(PageController &owner, QWidget *over, QString caseId, 
     std::vector<FieldSpec> fields = assignmentFields(arabic, std::move(*offered));
     QString title = inlineText(arabic, "تكليف محامٍ", "Assign a lawyer");
     auto sent = co_await owner.untilClosed(forms::editForm(
-        over, context, std::move(title), std::move(fields), std::move(submit), std::move(form)));
+        owner.host(), context, std::move(title), std::move(fields), std::move(submit), std::move(form)));
     if (!sent) {
         co_return false;
     }
-    context.notice(over, inlineText(arabic, "أُرسل التكليف إلى المحامي.", "Assignment sent to the lawyer."));
+    context.notice(
+        owner.host(), inlineText(arabic, "أُرسل التكليف إلى المحامي.", "Assignment sent to the lawyer."));
     co_return true;
 }
 

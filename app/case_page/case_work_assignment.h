@@ -26,8 +26,7 @@ bool assignable(const Json &document);
 // document's title as its preview when one is given). True when the assignment was sent, after the
 // notice that says so; false when no lawyer may be chosen, the listing failed (a notice), the
 // account changed meanwhile, or the form was cancelled. It runs on owner's scope.
-Task<bool> assignCaseWork(
-    PageController &owner, QWidget *over, QString caseId, std::optional<Json> document = std::nullopt);
+Task<bool> assignCaseWork(PageController &owner, QString caseId, std::optional<Json> document = std::nullopt);
 
 } // namespace case_work_assignment
 } // namespace rarade

@@ -70,17 +70,17 @@ SharedCaseController::SharedCaseController(
 {
 }
 
-void SharedCaseController::pin(QWidget *over)
+void SharedCaseController::pin()
 {
     if (!onAddToBag_ || pinning_ || pinnedToBag_) {
         return;
     }
     pinning_ = true;
     emit changed();
-    run(pinNow(over), [](const ApiFailure &) {});
+    run(pinNow(), [](const ApiFailure &) {});
 }
 
-Task<> SharedCaseController::pinNow(QWidget *over)
+Task<> SharedCaseController::pinNow()
 {
     const bool arabic = context().isArabic();
     bool added = false;
@@ -95,7 +95,7 @@ Task<> SharedCaseController::pinNow(QWidget *over)
     }
     pinning_ = false;
     pinnedToBag_ = added;
-    context().notice(over,
+    context().notice(host(),
         added
             ? inlineText(arabic, "أضيفت القضية إلى حقيبة اليوم", "Case added to today’s bag")
             : inlineText(arabic, "تعذرت إضافة القضية إلى حقيبة اليوم", "Could not add case to today’s bag"));

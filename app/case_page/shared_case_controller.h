@@ -53,11 +53,11 @@ public:
 
     bool pinning() const { return pinning_; }
     bool pinnedToBag() const { return pinnedToBag_; }
-    // Adds the case to today's bag and says how it went in a notice over `over`.
-    void pin(QWidget *over);
+    // Adds the case to today's bag and says how it went in a notice over the view.
+    void pin();
 
 private:
-    Task<> pinNow(QWidget *over);
+    Task<> pinNow();
 
     std::function<Task<>()> onAddToBag_;
     bool pinning_ = false;

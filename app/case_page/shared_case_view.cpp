@@ -63,7 +63,7 @@ SharedCaseView::SharedCaseView(const PageContext &context, QString caseId, Share
         if (actions_.onAddToBag) {
             addToBag_ = new QPushButton(buttons);
             addToBag_->setObjectName(QStringLiteral("addToBag"));
-            connect(addToBag_, &QPushButton::clicked, this, [this] { controller_->pin(this); });
+            connect(addToBag_, &QPushButton::clicked, this, [this] { controller_->pin(); });
             row->addWidget(addToBag_);
         }
         if (actions_.onAssign) {

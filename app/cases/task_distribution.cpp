@@ -70,7 +70,7 @@ DistributionDialog::DistributionDialog(DistributionController *state, QString ti
         confirm_ = buttons->addButton(inlineText(arabic, "موافق", "Confirm"), QDialogButtonBox::ActionRole);
         confirm_->setObjectName(QStringLiteral("confirm"));
         setButtonVariant(confirm_, "filled");
-        connect(confirm_, &QPushButton::clicked, this, [this] { state_->confirm(this); });
+        connect(confirm_, &QPushButton::clicked, this, [this] { state_->confirm(); });
     }
     layout->addWidget(buttons);
     connect(state_, &PageController::changed, this, &DistributionDialog::rebuild);

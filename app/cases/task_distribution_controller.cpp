@@ -276,12 +276,12 @@ void DistributionController::tick(const QString &id, bool ticked)
     emit ticksChanged();
 }
 
-void DistributionController::confirm(QWidget *over)
+void DistributionController::confirm()
 {
     if (!canAssign() || !lawyerId_ || selected_.isEmpty() || busy_) {
         return;
     }
-    run(saveNow(over), [this](const Error &) { failed(saveFailureText()); });
+    run(saveNow(), [this](const Error &) { failed(saveFailureText()); });
 }
 
 void DistributionController::startLoad()
@@ -308,7 +308,7 @@ Task<> DistributionController::loadNow()
     emit changed();
 }
 
-Task<> DistributionController::saveNow(QWidget *over)
+Task<> DistributionController::saveNow()
 {
     busy_ = true;
     error_.reset();
@@ -326,7 +326,7 @@ Task<> DistributionController::saveNow(QWidget *over)
     body["assignments"] = std::move(assignments);
     co_await send(std::move(body));
     distributed_ = true;
-    context().notice(over, savedText());
+    context().notice(host(), savedText());
     lawyerId_.reset();
     // The reload clears the ticks and keeps busy until it ends.
     startLoad();

@@ -80,8 +80,8 @@ public:
     void pickDay(QWidget *over);
     void chooseLawyer(const QString &id);
     void tick(const QString &id, bool ticked);
-    // The notice of a confirmed distribution shows over `over`.
-    void confirm(QWidget *over);
+    // The notice of a confirmed distribution shows over the dialog.
+    void confirm();
 
 Q_SIGNALS:
     // Only the ticks changed: what shows them needs no rebuild.
@@ -114,7 +114,7 @@ protected:
 private:
     void startLoad();
     Task<> loadNow();
-    Task<> saveNow(QWidget *over);
+    Task<> saveNow();
     void failed(QString text);
 
     bool arabic_;

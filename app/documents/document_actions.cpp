@@ -179,7 +179,7 @@ QAction *DocumentActionsButton::entry(const QString &key) const
 
 void DocumentActionsButton::action(const QString &key)
 {
-    controller_->action(this, key);
+    controller_->action(key);
 }
 
 QWidget *makeDocumentActionsButton(const PageContext &context, const PageArgs &args, QWidget *parent)

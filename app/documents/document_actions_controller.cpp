@@ -161,11 +161,11 @@ QString DocumentActionsController::failureText(const Strings &strings, const std
     return strings(QStringLiteral("error"));
 }
 
-void DocumentActionsController::action(QWidget *over, const QString &key)
+void DocumentActionsController::action(const QString &key)
 {
     std::optional<Task<>> work;
     if (key == u"share") {
-        work = share(over);
+        work = share();
     } else if (key == u"open") {
         if (word()) {
             work = open();
@@ -178,7 +178,7 @@ void DocumentActionsController::action(QWidget *over, const QString &key)
         } else if (word()) {
             work = signWord();
         } else {
-            context().notice(over,
+            context().notice(host(),
                 inlineText(context().isArabic(), u"يتطلب هذا التنسيق نسخة PDF للتوقيع.",
                     u"A PDF is required to sign this format."));
         }
@@ -187,16 +187,16 @@ void DocumentActionsController::action(QWidget *over, const QString &key)
             work = editPages();
         }
     } else if (key == u"rename") {
-        work = rename(over);
+        work = rename();
     } else if (key == u"delete") {
-        work = remove(over);
+        work = remove();
     }
     if (work) {
         // A failure after a change of session (a request refused for the old one) is no news to
         // the user now signed in: it ends the action as silently as the checks do.
-        run(std::move(*work), [this, over, started = snapshot()](const std::exception &failure) {
+        run(std::move(*work), [this, started = snapshot()](const std::exception &failure) {
             if (snapshot() == started) {
-                context().notice(over, failureText(context().strings(), failure));
+                context().notice(host(), failureText(context().strings(), failure));
             }
         });
     }
@@ -217,7 +217,7 @@ Task<Json> DocumentActionsController::aroundPage(Task<Json> push)
     co_return answer;
 }
 
-Task<> DocumentActionsController::share(QWidget *over)
+Task<> DocumentActionsController::share()
 {
     const DocumentShare &shareFlow = documentShare();
     if (!shareFlow) {
@@ -230,7 +230,7 @@ Task<> DocumentActionsController::share(QWidget *over)
     std::function<Task<QByteArray>()> content = [api, path] { return api->download(path); };
     const QString mediaType = mediaType_.isEmpty() ? QStringLiteral("application/octet-stream") : mediaType_;
     const QString fileName = name_.isEmpty() ? QStringLiteral("document") : name_;
-    co_await untilClosed(shareFlow(over, context(), record_, std::move(content), mediaType, fileName));
+    co_await untilClosed(shareFlow(host(), context(), record_, std::move(content), mediaType, fileName));
 }
 
 Task<> DocumentActionsController::open()
@@ -289,7 +289,7 @@ Task<> DocumentActionsController::editPages()
     }
 }
 
-Task<> DocumentActionsController::rename(QWidget *over)
+Task<> DocumentActionsController::rename()
 {
     const bool arabic = context().isArabic();
     const std::pair<QString, QString> split = splitName(name_);
@@ -313,18 +313,18 @@ Task<> DocumentActionsController::rename(QWidget *over)
               }(api, path, renameBody(values, extension, expectedName, expectedVersion));
           };
     const QString title = inlineText(arabic, u"إعادة تسمية المستند", u"Rename document");
-    auto saved
-        = co_await untilClosed(forms::editForm(over, context(), title, std::move(fields), std::move(submit)));
+    auto saved = co_await untilClosed(
+        forms::editForm(host(), context(), title, std::move(fields), std::move(submit)));
     if (saved) {
         emit documentChanged();
     }
 }
 
-Task<> DocumentActionsController::remove(QWidget *over)
+Task<> DocumentActionsController::remove()
 {
     const Snapshot started = snapshot();
     const bool goAhead
-        = co_await untilClosed(confirmAfterCountdown(over, context(), name_, options_.frontMost));
+        = co_await untilClosed(confirmAfterCountdown(host(), context(), name_, options_.frontMost));
     if (goAhead) {
         if (snapshot() != started) {
             co_return;

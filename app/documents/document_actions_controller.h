@@ -45,8 +45,8 @@ public:
     bool pageEditable() const;
     QString contentPath() const;
 
-    // Runs the action of the key over `over` (the menu's button); a failure is a notice there.
-    void action(QWidget *over, const QString &key);
+    // Runs the action of the key over the menu's button; a failure is a notice there.
+    void action(const QString &key);
 
     // "minutes.final.docx" gives {"minutes.final", ".docx"}; ".profile" and "notes" no extension.
     static std::pair<QString, QString> splitName(const QString &name);
@@ -78,13 +78,13 @@ private:
     Task<QByteArray> download(QString path);
     Task<Json> aroundPage(Task<Json> push);
 
-    Task<> share(QWidget *over);
+    Task<> share();
     Task<> open();
     Task<> signPdf();
     Task<> signWord();
     Task<> editPages();
-    Task<> rename(QWidget *over);
-    Task<> remove(QWidget *over);
+    Task<> rename();
+    Task<> remove();
 
     Json record_;
     QString id_;

@@ -179,7 +179,7 @@ Task<> CollectedTextController::previewNow()
     busy_ = true;
     error_.reset();
     emit changed();
-    Task<> showing = showLibraryPdf(host(), context(), entry_, abortSignal(), options_.desktop);
+    Task<> showing = showLibraryPdf(*this, entry_, options_.desktop);
     const bool failed = co_await endsInFailure(std::move(showing));
     busy_ = false;
     if (failed) {

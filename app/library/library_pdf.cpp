@@ -46,10 +46,11 @@ QString libraryPdfFileName(const Json &entry)
         QStringLiteral("zeziv-") + entryId(entry) + QStringLiteral(".pdf"), QStringLiteral("zeziv.pdf"));
 }
 
-Task<> showLibraryPdf(
-    QWidget *over, PageContext context, Json entry, AbortSignal abort, ReportDesktop *desktop)
+Task<> showLibraryPdf(PageController &owner, Json entry, ReportDesktop *desktop)
 {
-    // The abort is the opening page's controller's: the page gone, every wait below ends in it.
+    // The page gone, every wait below ends in its controller's abort.
+    const PageContext &context = owner.context();
+    const AbortSignal abort = owner.abortSignal();
     const Json source = librarySourceEntry(entry);
     const QString path = entryPath(entryId(source), "file");
     const QString title = json::textOr(entry, "title");
@@ -71,8 +72,8 @@ Task<> showLibraryPdf(
     options.abort = abort;
     QByteArray bytes = co_await api.download(path, std::move(options));
     auto pages = co_await untilAborted(PdfPages::open(std::move(bytes)), abort);
-    auto *dialog
-        = new LibraryPdfDialog(context, std::move(pages), title, libraryPdfFileName(entry), desktop, over);
+    auto *dialog = new LibraryPdfDialog(
+        context, std::move(pages), title, libraryPdfFileName(entry), desktop, owner.host());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     auto result = co_await untilAborted(awaitDialog(dialog), abort);

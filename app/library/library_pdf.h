@@ -4,7 +4,7 @@
 #include "app/core/json.h"
 #include "app/core/task.h"
 #include "app/library/library_pdf_dialog.h"
-#include "app/ui/page/page_context.h"
+#include "app/ui/page/page_controller.h"
 
 #include <QString>
 
@@ -29,11 +29,10 @@ QString libraryPdfDetails(const Json &entry);
 // made plain.
 QString libraryPdfFileName(const Json &entry);
 
-// Opens the original of entry over `over` and completes when its reader closes; fails when the PDF
-// cannot be fetched or read. abort is the opening page controller's, which ends it with the page.
-// desktop null: the system's.
-Task<> showLibraryPdf(
-    QWidget *over, PageContext context, Json entry, AbortSignal abort, ReportDesktop *desktop = nullptr);
+// Opens the original of entry over owner's page and completes when its reader closes; fails when the
+// PDF cannot be fetched or read. It runs on owner's scope, so it ends with the page. desktop null: the
+// system's.
+Task<> showLibraryPdf(PageController &owner, Json entry, ReportDesktop *desktop = nullptr);
 
 } // namespace library
 } // namespace rarade

@@ -14,8 +14,7 @@ namespace {
 
 Task<> openOriginal(PageController *owner, Json entry, LibraryReadOptions options)
 {
-    Task<> showing = showLibraryPdf(
-        owner->host(), owner->context(), std::move(entry), owner->abortSignal(), options.desktop);
+    Task<> showing = showLibraryPdf(*owner, std::move(entry), options.desktop);
     const bool failed = co_await endsInFailure(std::move(showing));
     if (failed && owner->shown()) {
         owner->context().notice(owner->host(),

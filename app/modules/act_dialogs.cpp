@@ -36,9 +36,9 @@ ApiClient::WriteOptions keyed(QString key)
 }
 
 // A dialog of the page in its language, gone when closed.
-QDialog *actDialog(const ModulePageState &state, QWidget *over, const char *name, const QString &title)
+QDialog *actDialog(const ModulePageState &state, const char *name, const QString &title)
 {
-    auto *dialog = new QDialog(over);
+    auto *dialog = new QDialog(state.host());
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title);
@@ -107,7 +107,7 @@ PageArgs generatedPreviewArgs(Json document)
 // Runs in the form's save, which may outlive the page: the page's signal ends it once the page has
 // gone, and state is touched only while the signal has not fired.
 Task<> renderStep(ApiClient *api, url::QueryItems values, QString key, std::shared_ptr<Json> request,
-    ModulePageState *state, AbortSignal abort, QWidget *over, DocumentPreview show)
+    ModulePageState *state, AbortSignal abort, DocumentPreview show)
 {
     const QString templateId = json::fieldText(*request, "template_id");
     Json body = *request;
@@ -122,7 +122,7 @@ Task<> renderStep(ApiClient *api, url::QueryItems values, QString key, std::shar
         throw ApiFailure::invalidResponse();
     }
     if (show) {
-        co_await show(over, std::move(document));
+        co_await show(state->host(), std::move(document));
     } else {
         co_await state->context().navigator().pushNamed(
             QStringLiteral("pages.previewDocument"), generatedPreviewArgs(std::move(document)));
@@ -267,7 +267,7 @@ Task<> collectAndMark(ModulePageState *state, std::function<bool()> current)
 
 } // namespace
 
-Task<> devicePolicy(ModulePageState &state, QWidget *over)
+Task<> devicePolicy(ModulePageState &state)
 {
     const Strings &strings = state.s();
     std::optional<Json> policy;
@@ -283,11 +283,11 @@ Task<> devicePolicy(ModulePageState &state, QWidget *over)
         failure = refused;
     }
     if (failure) {
-        state.context().notice(over, forms::failureText(strings, *failure));
+        state.context().notice(state.host(), forms::failureText(strings, *failure));
         co_return;
     }
     const bool arabic = strings.isArabic();
-    QDialog *dialog = actDialog(state, over, "devicePolicyDialog", strings(QStringLiteral("devicePolicy")));
+    QDialog *dialog = actDialog(state, "devicePolicyDialog", strings(QStringLiteral("devicePolicy")));
     dialog->setMaximumWidth(420);
     auto *layout = new QVBoxLayout(dialog);
     QStringList lines { inlineText(arabic, "١٠ مستخدمين لكل مكتب", "10 users per office"),
@@ -338,11 +338,11 @@ Task<> devicePolicy(ModulePageState &state, QWidget *over)
         return patchPolicy(api, std::move(values), std::move(key));
     };
     EditFormOptions options { .sensitive = true };
-    co_await savedForm(state, over, strings(QStringLiteral("staffMobile")), std::move(fields),
-        std::move(submit), std::move(options));
+    co_await savedForm(state, strings(QStringLiteral("staffMobile")), std::move(fields), std::move(submit),
+        std::move(options));
 }
 
-Task<> generateDocument(ModulePageState &state, QWidget *over, DocumentPreview preview)
+Task<> generateDocument(ModulePageState &state, DocumentPreview preview)
 {
     const Strings &strings = state.s();
     const QString title = strings(QStringLiteral("generateDocument"));
@@ -366,7 +366,7 @@ Task<> generateDocument(ModulePageState &state, QWidget *over, DocumentPreview p
               return previewStep(api, std::move(values), std::move(key), request, previewAnswer);
           };
     auto chosen = co_await state.untilClosed(
-        forms::editForm(over, state.context(), title, std::move(choices), std::move(first)));
+        forms::editForm(state.host(), state.context(), title, std::move(choices), std::move(first)));
     if (!chosen) {
         co_return;
     }
@@ -381,17 +381,17 @@ Task<> generateDocument(ModulePageState &state, QWidget *over, DocumentPreview p
     }
     EditFormOptions options { .previewText = json::fieldText(*previewAnswer, "text") };
     FormSubmit second = [api = &state.context().api(), request, page = &state, abort = state.abortSignal(),
-                            over, preview](url::QueryItems values, QString key) {
-        return renderStep(api, std::move(values), std::move(key), request, page, abort, over, preview);
+                            preview](url::QueryItems values, QString key) {
+        return renderStep(api, std::move(values), std::move(key), request, page, abort, preview);
     };
-    auto rendered = co_await state.untilClosed(forms::editForm(
-        over, state.context(), title, std::move(placeholders), std::move(second), std::move(options)));
+    auto rendered = co_await state.untilClosed(forms::editForm(state.host(), state.context(), title,
+        std::move(placeholders), std::move(second), std::move(options)));
     if (rendered) {
         state.reload();
     }
 }
 
-Task<> research(ModulePageState &state, QWidget *over)
+Task<> research(ModulePageState &state)
 {
     const Strings &strings = state.s();
     std::vector<FieldSpec> fields {
@@ -407,13 +407,13 @@ Task<> research(ModulePageState &state, QWidget *over)
     FormSubmit submit = [api = &state.context().api(), kept](url::QueryItems values, QString key) {
         return postResearch(api, std::move(values), std::move(key), kept);
     };
-    auto values = co_await state.untilClosed(forms::editForm(
-        over, state.context(), strings(QStringLiteral("authority")), std::move(fields), std::move(submit)));
+    auto values = co_await state.untilClosed(forms::editForm(state.host(), state.context(),
+        strings(QStringLiteral("authority")), std::move(fields), std::move(submit)));
     if (!values) {
         co_return;
     }
     const Json answer = kept->is_object() ? *kept : Json::object();
-    QDialog *dialog = actDialog(state, over, "authorityMatrixDialog", strings(QStringLiteral("authority")));
+    QDialog *dialog = actDialog(state, "authorityMatrixDialog", strings(QStringLiteral("authority")));
     dialog->setFixedWidth(700);
     auto *layout = new QVBoxLayout(dialog);
     QScrollArea *scroll = scrollArea(dialog);
@@ -428,7 +428,7 @@ Task<> research(ModulePageState &state, QWidget *over)
     co_await state.untilClosed(untilDestroyed(dialog));
 }
 
-Task<> markAllNotificationsRead(ModulePageState &state, QWidget *over)
+Task<> markAllNotificationsRead(ModulePageState &state)
 {
     if (state.markingAllRead()) {
         co_return;
@@ -447,7 +447,7 @@ Task<> markAllNotificationsRead(ModulePageState &state, QWidget *over)
         failed = true;
     }
     if (failed && current()) {
-        state.context().notice(over,
+        state.context().notice(state.host(),
             state.context().text("تعذّر إكمال التعيين. يمكنك إعادة المحاولة.",
                 "Could not finish marking notifications. Please retry."));
     }
@@ -457,19 +457,19 @@ Task<> markAllNotificationsRead(ModulePageState &state, QWidget *over)
     }
 }
 
-Task<> newOffice(ModulePageState &state, QWidget *over, NewOfficePage page)
+Task<> newOffice(ModulePageState &state, NewOfficePage page)
 {
     if (!page) {
         state.context().navigator().open(QStringLiteral("NewOfficeRegistrationPage"), Json::object());
         co_return;
     }
-    const bool registered = co_await state.untilClosed(page(over));
+    const bool registered = co_await state.untilClosed(page(state.host()));
     if (registered) {
         co_await state.load();
     }
 }
 
-std::optional<ModuleAct> moduleAct(ModulePageState &state, QWidget *over, int row, ActPages pages)
+std::optional<ModuleAct> moduleAct(ModulePageState &state, int row, ActPages pages)
 {
     const PageContext &context = state.context();
     const QString &module = state.module();
@@ -482,45 +482,42 @@ std::optional<ModuleAct> moduleAct(ModulePageState &state, QWidget *over, int ro
     switch (row) {
     case 13:
         if (in("finance") && context.can(QStringLiteral("finance.write"))) {
-            return act("addClaim", "add_card", [page, over, editor = pages.feeClaimEditor] {
-                return finance::newClaim(*page, over, editor);
-            });
+            return act("addClaim", "add_card",
+                [page, editor = pages.feeClaimEditor] { return finance::newClaim(*page, editor); });
         }
         break;
     case 14:
         if (in("finance") && context.can(QStringLiteral("finance.read"))) {
-            return act(
-                "financeReport", "assessment", [page, over] { return finance::financeReport(*page, over); });
+            return act("financeReport", "assessment", [page] { return finance::financeReport(*page); });
         }
         break;
     case 20:
         if (in("notifications")) {
             ModuleAct mark { context.text("تعيين الكل كمقروء", "Mark all as read"), filledIcon("done_all"),
-                !state.markingAllRead(), [page, over] { return markAllNotificationsRead(*page, over); } };
+                !state.markingAllRead(), [page] { return markAllNotificationsRead(*page); } };
             return mark;
         }
         break;
     case 22:
         if (in("zeziv") && context.can(QStringLiteral("zeziv.ai"))) {
-            return act("research", "manage_search", [page, over] { return research(*page, over); });
+            return act("research", "manage_search", [page] { return research(*page); });
         }
         break;
     case 25:
         if (in("owner") && context.session().role() == QLatin1String("PLATFORM_OWNER")) {
             return act("newOffice", "add_business",
-                [page, over, office = pages.newOfficePage] { return newOffice(*page, over, office); });
+                [page, office = pages.newOfficePage] { return newOffice(*page, office); });
         }
         break;
     case 27:
         if (in("documents") && context.can(QStringLiteral("documents.write"))) {
-            return act("generateDocument", "auto_stories", [page, over, preview = pages.previewDocument] {
-                return generateDocument(*page, over, preview);
-            });
+            return act("generateDocument", "auto_stories",
+                [page, preview = pages.previewDocument] { return generateDocument(*page, preview); });
         }
         break;
     case 28:
         if (in("devices") && context.can(QStringLiteral("devices.manage"))) {
-            return act("devicePolicy", "security", [page, over] { return devicePolicy(*page, over); });
+            return act("devicePolicy", "security", [page] { return devicePolicy(*page); });
         }
         break;
     default:
@@ -538,7 +535,7 @@ Task<> runModuleAct(ModulePageState &state, QString name, ActPages pages)
         if (name != QLatin1String(actName)) {
             continue;
         }
-        auto act = moduleAct(state, state.host(), row, std::move(pages));
+        auto act = moduleAct(state, row, std::move(pages));
         if (act && act->enabled && act->run) {
             co_await act->run();
         }

@@ -33,11 +33,11 @@ struct ActPages {
     NewOfficePage newOfficePage;
 };
 
-Task<> devicePolicy(ModulePageState &state, QWidget *over);
-Task<> generateDocument(ModulePageState &state, QWidget *over, DocumentPreview preview);
-Task<> research(ModulePageState &state, QWidget *over);
-Task<> markAllNotificationsRead(ModulePageState &state, QWidget *over);
-Task<> newOffice(ModulePageState &state, QWidget *over, NewOfficePage page);
+Task<> devicePolicy(ModulePageState &state);
+Task<> generateDocument(ModulePageState &state, DocumentPreview preview);
+Task<> research(ModulePageState &state);
+Task<> markAllNotificationsRead(ModulePageState &state);
+Task<> newOffice(ModulePageState &state, NewOfficePage page);
 
 // One button of the action bar.
 struct ModuleAct {
@@ -50,7 +50,7 @@ struct ModuleAct {
 
 // The bar's button of this row (13, 14, 20, 22, 25, 27 or 28) when the page's module and the
 // session call for it; none otherwise.
-std::optional<ModuleAct> moduleAct(ModulePageState &state, QWidget *over, int row, ActPages pages = {});
+std::optional<ModuleAct> moduleAct(ModulePageState &state, int row, ActPages pages = {});
 
 // Runs the bar's act of this name ("newClaim", "financeReport", "markAllNotificationsRead",
 // "research", "newOffice", "generateDocument", "devicePolicy") over the state's page; an act the

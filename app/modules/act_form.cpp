@@ -25,15 +25,15 @@ Json bodyOf(Json fixed, const url::QueryItems &values)
     return fixed;
 }
 
-Task<> savedForm(ModulePageState &state, QWidget *over, QString title, std::vector<FieldSpec> fields,
-    FormSubmit submit, EditFormOptions options)
+Task<> savedForm(ModulePageState &state, QString title, std::vector<FieldSpec> fields, FormSubmit submit,
+    EditFormOptions options)
 {
-    auto values = co_await state.untilClosed(forms::editForm(
-        over, state.context(), std::move(title), std::move(fields), std::move(submit), std::move(options)));
+    auto values = co_await state.untilClosed(forms::editForm(state.host(), state.context(), std::move(title),
+        std::move(fields), std::move(submit), std::move(options)));
     if (!values) {
         co_return;
     }
-    state.context().notice(over, state.s()(QStringLiteral("saved")));
+    state.context().notice(state.host(), state.s()(QStringLiteral("saved")));
     co_await state.load();
 }
 

@@ -18,8 +18,8 @@ class ModulePageState;
 
 namespace acts {
 
-Task<> savedForm(ModulePageState &state, QWidget *over, QString title, std::vector<FieldSpec> fields,
-    FormSubmit submit, EditFormOptions options = {});
+Task<> savedForm(ModulePageState &state, QString title, std::vector<FieldSpec> fields, FormSubmit submit,
+    EditFormOptions options = {});
 
 // The fixed values with the form's values over them, every value a text.
 Json bodyOf(Json fixed, const url::QueryItems &values);

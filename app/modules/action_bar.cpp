@@ -218,7 +218,7 @@ Task<> ModuleActionBar::openPageThenReload(QString name, Json args, bool reloadA
 
 Task<> ModuleActionBar::manualFile()
 {
-    auto saved = co_await state_.untilClosed(manualRecovery(state_.host_, state_.context()));
+    auto saved = co_await state_.untilClosed(manualRecovery(state_.host(), state_.context()));
     if (saved == true) {
         state_.reloadIfShown();
     }

@@ -108,7 +108,7 @@ Task<bool> ModuleForms::form(
     editOptions.sensitive = options.sensitive;
     editOptions.compactConfirmation = options.compactConfirmation;
     editOptions.extraContent = options.extraContent;
-    auto values = co_await state_.untilClosed(forms::editForm(state_.host_, state_.context(),
+    auto values = co_await state_.untilClosed(forms::editForm(state_.host(), state_.context(),
         std::move(title), std::move(fields), std::move(submit), std::move(editOptions)));
     if (!values || !state_.shown()) {
         co_return false;

@@ -61,11 +61,11 @@ Task<> readReport(ApiClient *api, url::QueryItems values, std::shared_ptr<std::o
     *kept = std::move(answer);
 }
 
-Task<> showReport(const ModulePageState &state, QWidget *over, const Json &report)
+Task<> showReport(const ModulePageState &state, const Json &report)
 {
     auto *days = new RecordListModel(dailyReceiptColumns(), state.s());
     days->reset(dailyReceipts(report));
-    auto *dialog = new FinanceReportDialog(state.context(), reportReceived(report), days, over);
+    auto *dialog = new FinanceReportDialog(state.context(), reportReceived(report), days, state.host());
     dialog->open();
     co_await state.untilClosed(acts::untilDestroyed(dialog));
 }
@@ -82,7 +82,7 @@ Task<std::optional<Json>> registeredEditor(Navigator *navigator)
 
 } // namespace
 
-Task<> addEntry(ModulePageState &state, QWidget *over, QString category)
+Task<> addEntry(ModulePageState &state, QString category)
 {
     std::vector<FieldSpec> fields {
         { .key = QStringLiteral("title"), .label = QStringLiteral("title"), .required = true },
@@ -100,10 +100,10 @@ Task<> addEntry(ModulePageState &state, QWidget *over, QString category)
     FormSubmit submit
         = posting(state, QStringLiteral("/finance/ledger"), Json { { "category", json::toStd(category) } });
     EditFormOptions options;
-    co_await acts::savedForm(state, over, title, std::move(fields), std::move(submit), std::move(options));
+    co_await acts::savedForm(state, title, std::move(fields), std::move(submit), std::move(options));
 }
 
-Task<> reviewEntry(ModulePageState &state, QWidget *over, Json entry)
+Task<> reviewEntry(ModulePageState &state, Json entry)
 {
     const Strings &strings = state.s();
     std::vector<FieldSpec> fields {
@@ -120,7 +120,7 @@ Task<> reviewEntry(ModulePageState &state, QWidget *over, Json entry)
     FormSubmit submit
         = posting(state, api::path({ "finance/ledger", api::Id { id }, "review" }), Json::object());
     EditFormOptions options { .sensitive = true };
-    co_await acts::savedForm(state, over, title, std::move(fields), std::move(submit), std::move(options));
+    co_await acts::savedForm(state, title, std::move(fields), std::move(submit), std::move(options));
 }
 
 std::vector<FieldSpec> settlementFields()
@@ -143,7 +143,7 @@ std::vector<FieldSpec> settlementFields()
     };
 }
 
-Task<> payment(ModulePageState &state, QWidget *over, Json claim)
+Task<> payment(ModulePageState &state, Json claim)
 {
     std::vector<FieldSpec> fields { { .key = QStringLiteral("amount"),
         .label = QStringLiteral("amount"),
@@ -156,18 +156,18 @@ Task<> payment(ModulePageState &state, QWidget *over, Json claim)
     FormSubmit submit
         = posting(state, api::path({ "finance/claims", api::Id { id }, "payments" }), Json::object());
     EditFormOptions options { .sensitive = true };
-    co_await acts::savedForm(state, over, state.s()(QStringLiteral("addPayment")), std::move(fields),
+    co_await acts::savedForm(state, state.s()(QStringLiteral("addPayment")), std::move(fields),
         std::move(submit), std::move(options));
 }
 
-Task<> newClaim(ModulePageState &state, QWidget *over, FeeClaimEditor editor)
+Task<> newClaim(ModulePageState &state, FeeClaimEditor editor)
 {
     if (!editor) {
         editor
             = [navigator = &state.context().navigator()](QWidget *) { return registeredEditor(navigator); };
     }
     const auto asked = requestContext(state);
-    auto claim = co_await state.untilClosed(editor(over));
+    auto claim = co_await state.untilClosed(editor(state.host()));
     if (!claim || !claim->is_object() || requestContext(state) != asked) {
         co_return;
     }
@@ -177,12 +177,12 @@ Task<> newClaim(ModulePageState &state, QWidget *over, FeeClaimEditor editor)
     };
     EditFormOptions options { .sensitive = true, .previewText = claimPreview(*claim, strings) };
     std::vector<FieldSpec> fields;
-    co_await state.untilClosed(forms::editForm(over, state.context(), strings(QStringLiteral("addClaim")),
-        std::move(fields), std::move(submit), std::move(options)));
+    co_await state.untilClosed(forms::editForm(state.host(), state.context(),
+        strings(QStringLiteral("addClaim")), std::move(fields), std::move(submit), std::move(options)));
     co_await state.load();
 }
 
-Task<> financeReport(ModulePageState &state, QWidget *over)
+Task<> financeReport(ModulePageState &state)
 {
     std::vector<FieldSpec> fields {
         { .key = QStringLiteral("period"),
@@ -213,13 +213,13 @@ Task<> financeReport(ModulePageState &state, QWidget *over)
     };
     EditFormOptions options;
     auto values = co_await state.untilClosed(
-        forms::editForm(over, state.context(), state.s()(QStringLiteral("financeReport")), std::move(fields),
-            std::move(submit), std::move(options)));
+        forms::editForm(state.host(), state.context(), state.s()(QStringLiteral("financeReport")),
+            std::move(fields), std::move(submit), std::move(options)));
     if (!values) {
         co_return;
     }
     const Json answer = kept->value_or(Json::object());
-    co_await showReport(state, over, answer);
+    co_await showReport(state, answer);
 }
 
 } // namespace rarade::finance

@@ -25,19 +25,19 @@ namespace finance {
 using FeeClaimEditor = std::function<Task<std::optional<Json>>(QWidget *over)>;
 
 // Each form saves, says so and reloads the module; a failure stays in the form.
-Task<> addEntry(ModulePageState &state, QWidget *over, QString category);
-Task<> reviewEntry(ModulePageState &state, QWidget *over, Json entry);
-Task<> payment(ModulePageState &state, QWidget *over, Json claim);
+Task<> addEntry(ModulePageState &state, QString category);
+Task<> reviewEntry(ModulePageState &state, Json entry);
+Task<> payment(ModulePageState &state, Json claim);
 // What a payment or a court fee's settlement asks: the day, the method, a reference and the reason.
 std::vector<FieldSpec> settlementFields();
 
 // The editor's claim, confirmed on a preview, goes unchanged to the server; the module reloads after
 // the confirmation closes. No editor: the dialog registered as "FeeClaimEditor", pushed by name.
 // A claim that comes back for another server, office, token or user is dropped.
-Task<> newClaim(ModulePageState &state, QWidget *over, FeeClaimEditor editor);
+Task<> newClaim(ModulePageState &state, FeeClaimEditor editor);
 
 // The report's filters, the report read with the filled ones, and the report shown.
-Task<> financeReport(ModulePageState &state, QWidget *over);
+Task<> financeReport(ModulePageState &state);
 
 } // namespace finance
 } // namespace rarade

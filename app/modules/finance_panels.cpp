@@ -206,15 +206,14 @@ private:
             auto *add = new QPushButton(context_.text("إضافة بند", "Add entry"), holder);
             add->setObjectName(QStringLiteral("addEntry"));
             QObject::connect(add, &QPushButton::clicked, holder,
-                [this, holder, category] { runOn(finance::addEntry(state_, holder->window(), category)); });
+                [this, category] { runOn(finance::addEntry(state_, category)); });
             row->addWidget(add);
         }
         if (category == QLatin1String("fees") && writer()) {
             auto *claim = new QPushButton(context_.text("مطالبة أتعاب جديدة", "New fee claim"), holder);
             claim->setObjectName(QStringLiteral("newClaim"));
-            QObject::connect(claim, &QPushButton::clicked, holder, [this, holder] {
-                runOn(finance::newClaim(state_, holder->window(), parts_.feeClaimEditor));
-            });
+            QObject::connect(claim, &QPushButton::clicked, holder,
+                [this] { runOn(finance::newClaim(state_, parts_.feeClaimEditor)); });
             row->addWidget(claim);
         }
         row->addStretch();
@@ -258,9 +257,8 @@ private:
                 row.cells.push_back([this, record = model.record(entry), id](QWidget *under) -> QWidget * {
                     auto *review = new QPushButton(context_.text("مراجعة", "Review"), under);
                     review->setObjectName(QStringLiteral("review-") + id);
-                    QObject::connect(review, &QPushButton::clicked, under, [this, under, record] {
-                        runOn(finance::reviewEntry(state_, under->window(), record));
-                    });
+                    QObject::connect(review, &QPushButton::clicked, under,
+                        [this, record] { runOn(finance::reviewEntry(state_, record)); });
                     return review;
                 });
             } else {

@@ -256,7 +256,7 @@ void ModulePageState::shownAgain()
 
 void ModulePageState::setHost(QWidget *host)
 {
-    host_ = host;
+    PageController::setHost(host);
     hosted_ = host != nullptr;
 }
 
@@ -502,13 +502,14 @@ bool ModulePageState::refreshDue() const
 
 bool ModulePageState::shown() const
 {
-    return host_ && host_->isVisible();
+    const QWidget *page = host();
+    return page && page->isVisible();
 }
 
 void ModulePageState::notify(const QString &text)
 {
     if (shown()) {
-        context().notice(host_, text);
+        context().notice(host(), text);
     }
 }
 
@@ -597,7 +598,7 @@ bool ModulePageState::applicationActive() const
 
 bool ModulePageState::topmost() const
 {
-    return pageTopmost(options_.topmost, options_.inShellFront, host_);
+    return pageTopmost(options_.topmost, options_.inShellFront, host());
 }
 
 } // namespace rarade

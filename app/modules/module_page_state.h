@@ -19,7 +19,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QPointer>
 #include <QString>
 
 #include <any>
@@ -242,7 +241,6 @@ public:
 
     // The page whose dialogs this state opens and whose being shown its loads and follow-ups check.
     void setHost(QWidget *host);
-    QWidget *host() const { return host_; }
     // The host is still on screen: follow-ups (a dialog, a notice, a reload) run only then.
     bool shown() const;
     // Whether the page is shown, and shown in front; a state without a page counts as shown.
@@ -357,7 +355,6 @@ private:
     std::unique_ptr<RecordListModel> courtFees_;
     std::map<QString, std::unique_ptr<RecordListModel>> ledgers_;
     std::unique_ptr<PagedListController> list_;
-    QPointer<QWidget> host_;
     std::unique_ptr<RecordOpening> opening_;
     std::unique_ptr<ModuleForms> forms_;
     std::unique_ptr<ModuleActionBar> actionBar_;

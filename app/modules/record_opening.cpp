@@ -340,7 +340,7 @@ Task<> RecordOpening::detailsDialog(Json record, QString module)
     if (!state_.shown()) {
         co_return;
     }
-    auto *dialog = new RecordDetailsDialog(state_.s(), state_.module_, record, state_.host_);
+    auto *dialog = new RecordDetailsDialog(state_.s(), state_.module_, record, state_.host());
     dialog->setObjectName(QStringLiteral("recordDetails-") + module);
     setWindowDirection(dialog, state_.context());
     QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
@@ -381,7 +381,7 @@ Task<> RecordOpening::delegate(Json record, bool enabled)
 {
     try {
         auto confirmed = co_await state_.untilClosed(
-            owner_password::confirmDesignPassword(state_.host_, state_.context(), true));
+            owner_password::confirmDesignPassword(state_.host(), state_.context(), true));
         if (!confirmed) {
             co_return;
         }
@@ -565,7 +565,7 @@ Task<std::optional<Json>> RecordOpening::readOrNotice(QString path)
 
 RecordDialog *RecordOpening::recordDialog(const QString &title, int width, const QString &name)
 {
-    auto *dialog = new RecordDialog(title, width, state_.host_);
+    auto *dialog = new RecordDialog(title, width, state_.host());
     dialog->setObjectName(name);
     setWindowDirection(dialog, state_.context());
     return dialog;

@@ -171,7 +171,7 @@ Task<> RecordOpening::downloadBackup(Json record)
             : state_.options_.downloadFolder,
         .title = state_.s()(QStringLiteral("download")),
         .saveFile = state_.options_.saveFile,
-        .host = state_.host_,
+        .host = state_.host(),
         .progress = progress,
         .abort = state_.abortSignal() };
     EditFormOptions options;
@@ -196,7 +196,7 @@ Task<> RecordOpening::downloadBackup(Json record)
     FormSubmit submit = [save](url::QueryItems values, QString key) {
         return saveBackup(save, std::move(values), std::move(key));
     };
-    auto editing = forms::editForm(state_.host_, state_.context(), state_.s()(QStringLiteral("download")),
+    auto editing = forms::editForm(state_.host(), state_.context(), state_.s()(QStringLiteral("download")),
         std::vector<FieldSpec>(), std::move(submit), std::move(options));
     co_await state_.untilClosed(std::move(editing));
 }

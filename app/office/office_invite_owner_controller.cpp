@@ -83,13 +83,13 @@ Task<> OfficeInviteOwnerController::load()
     setState({ Status::loaded });
 }
 
-Task<> OfficeInviteOwnerController::invite(QWidget *page)
+Task<> OfficeInviteOwnerController::invite()
 {
     if (busy_) {
         co_return;
     }
     const AccountIdentity before = accountIdentity(context());
-    auto typed = co_await untilClosed(askInvitationEmail(page, context()));
+    auto typed = co_await untilClosed(askInvitationEmail(host(), context()));
     if (!typed || typed->isEmpty()) {
         co_return;
     }
@@ -124,7 +124,7 @@ Task<> OfficeInviteOwnerController::invite(QWidget *page)
             "Cannot create link from current server address."));
     }
     if (link) {
-        co_await untilClosed(showInvitationLink(page, context(), *link));
+        co_await untilClosed(showInvitationLink(host(), context(), *link));
         co_await load();
     }
     setBusy(false);

@@ -32,8 +32,8 @@ public:
 
     // The list again, in the server's order; a failure keeps the rows shown and says so.
     Task<> load();
-    // Asks over page for the employee's e-mail, creates the invitation, shows its link, then loads.
-    Task<> invite(QWidget *page);
+    // Asks over the page for the employee's e-mail, creates the invitation, shows its link, then loads.
+    Task<> invite();
     // Ends the invitation of this row, then loads.
     Task<> revoke(int row);
 

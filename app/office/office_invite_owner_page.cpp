@@ -48,7 +48,7 @@ OfficeInviteOwnerPage::OfficeInviteOwnerPage(const PageContext &context, QWidget
     invite_->setMinimumHeight(48);
     invite_->raise();
     connect(invite_, &QPushButton::clicked, controller_,
-        [this] { controller_->run(controller_->invite(this), [](const AbortError &) {}); });
+        [this] { controller_->run(controller_->invite(), [](const AbortError &) {}); });
 
     connect(controller_, &OfficeInviteOwnerController::changed, this, &OfficeInviteOwnerPage::refresh);
     connect(&controller_->model(), &RecordListModel::rowsChanged, this, &OfficeInviteOwnerPage::rebuildCards);

@@ -48,9 +48,8 @@ ModulePageOptions moduleOptions(const PageContext &context)
     options.openPage = [navigator](QString page, PageArgs args) {
         return navigator->pushNamed(std::move(page), std::move(args));
     };
-    options.payment = [](ModulePageState &state, Json claim) {
-        return finance::payment(state, state.host(), std::move(claim));
-    };
+    options.payment
+        = [](ModulePageState &state, Json claim) { return finance::payment(state, std::move(claim)); };
     options.moduleAction = [](ModulePageState &state, QString action) {
         acts::ActPages pages;
         pages.feeClaimEditor = [&state](QWidget *) { return state.editFeeClaim(); };

@@ -172,8 +172,7 @@ QWidget *TemplateDraftEditor::makeCard(int slot, QWidget *parent)
 
     auto *import = new QPushButton(inlineText(arabic_, "استخراج نص من ملفات Word", "Import Word text"), box);
     import->setObjectName(QStringLiteral("import-word-text"));
-    connect(
-        import, &QPushButton::clicked, controller_, [this, slot] { controller_->importWord(slot, this); });
+    connect(import, &QPushButton::clicked, controller_, [this, slot] { controller_->importWord(slot); });
     card.buttons.push_back(import);
     auto *importRow = new QHBoxLayout;
     importRow->addWidget(import);

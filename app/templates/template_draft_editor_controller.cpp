@@ -160,13 +160,13 @@ void TemplateDraftEditorController::insertField(int slot, const QString &key, st
     emit changed();
 }
 
-void TemplateDraftEditorController::importWord(int slot, QWidget *host)
+void TemplateDraftEditorController::importWord(int slot)
 {
     if (slot < 0 || slot >= slotCount || busy_) {
         return;
     }
     setCurrent(slot);
-    run(takeWordText(slot, host), [this](const Error &) {
+    run(takeWordText(slot), [this](const Error &) {
         message_ = inlineText(context().isArabic(),
             "تعذر استخراج الدفعة. استخدم ملفات Word أصغر أو الصق نصًا منقحًا (30 ألف حرف لكل قالب).",
             "Could not extract batch. Use smaller Word files or paste redacted text (30,000 characters per "
@@ -175,14 +175,15 @@ void TemplateDraftEditorController::importWord(int slot, QWidget *host)
     });
 }
 
-Task<> TemplateDraftEditorController::takeWordText(int slot, QWidget *host)
+Task<> TemplateDraftEditorController::takeWordText(int slot)
 {
+    QWidget *over = host();
     std::vector<PickedFile> files;
     if (picker_) {
-        auto picked = co_await untilClosed(picker_(host));
+        auto picked = co_await untilClosed(picker_(over));
         files = std::move(picked);
     } else {
-        auto picked = co_await untilClosed(pickFilesOnDisk(host,
+        auto picked = co_await untilClosed(pickFilesOnDisk(over,
             inlineText(context().isArabic(), "استخراج نص من ملفات Word", "Import Word text"),
             QStringLiteral("Word (*.docx)"), true));
         files = std::move(picked);

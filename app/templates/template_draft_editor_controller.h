@@ -63,8 +63,8 @@ public:
     // Puts "{{key}}" into slot's wording at anchor (a caret or a selection's start the user placed),
     // else at the end; a selected range stays.
     void insertField(int slot, const QString &key, std::optional<int> anchor);
-    // Takes the text of picked Word files into slot's wording; picker opens over host.
-    void importWord(int slot, QWidget *host);
+    // Takes the text of picked Word files into slot's wording; the picker opens over the editor.
+    void importWord(int slot);
     // Validates and sends; onSaved runs once the server took the drafts.
     void save(std::function<void()> onSaved);
 
@@ -73,7 +73,7 @@ public:
 
 private:
     Task<> fetchSlot(int slot, int generation);
-    Task<> takeWordText(int slot, QWidget *host);
+    Task<> takeWordText(int slot);
     Task<> send(std::function<void()> onSaved);
     // The slot record of the type at this position, or null.
     const Json *slotRecord(int slot) const;

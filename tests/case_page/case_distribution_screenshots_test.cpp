@@ -24,14 +24,14 @@ Task<> addedAtOnce()
     co_return;
 }
 
-Task<> reassignAction(CasePageController *controller, QWidget *over)
+Task<> reassignAction(CasePageController *controller)
 {
     case_distribution::ReassignOptions options { .actionTitle
         = QStringLiteral("تقديم مذكرة الاستئناف · Filing the appeal memorandum"),
         .currentLawyerId = QStringLiteral("6"),
         .deadlineId = QStringLiteral("d1") };
     co_await case_distribution::reassignCaseWork(
-        *controller, over, QStringLiteral("c1"), std::nullopt, std::move(options));
+        *controller, QStringLiteral("c1"), std::nullopt, std::move(options));
 }
 
 class DistributionScreenshots : public test::ScreenshotTest {
@@ -104,7 +104,7 @@ TEST_F(DistributionScreenshots, ReassignmentOfADeadlineAction)
 {
     for (const char *language : { "ar", "en" }) {
         CasePage &page = casePage(language);
-        page.run(reassignAction(&page.controller(), &page));
+        page.run(reassignAction(&page.controller()));
         EditDialog *dialog = test::shownWindow<EditDialog>();
         ASSERT_TRUE(dialog);
         save(*dialog, QStringLiteral("case-reassign-action-") + QString::fromLatin1(language));

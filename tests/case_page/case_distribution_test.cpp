@@ -44,8 +44,8 @@ protected:
     std::shared_ptr<std::optional<bool>> start(QString caseId, std::optional<QString> taskId = std::nullopt,
         case_distribution::ReassignOptions options = {})
     {
-        return CaseWorkTest::start([caseId, taskId, options](PageController &owner, QWidget *over) {
-            return case_distribution::reassignCaseWork(owner, over, caseId, taskId, options);
+        return CaseWorkTest::start([caseId, taskId, options](PageController &owner) {
+            return case_distribution::reassignCaseWork(owner, caseId, taskId, options);
         });
     }
     static EditDialog *dialogOrEnd(const std::shared_ptr<std::optional<bool>> &result)

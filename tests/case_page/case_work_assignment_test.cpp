@@ -51,8 +51,8 @@ protected:
     }
     std::shared_ptr<std::optional<bool>> start(std::optional<Json> document = std::nullopt)
     {
-        return CaseWorkTest::start([document](PageController &owner, QWidget *over) {
-            return case_work_assignment::assignCaseWork(owner, over, QStringLiteral("c1"), document);
+        return CaseWorkTest::start([document](PageController &owner) {
+            return case_work_assignment::assignCaseWork(owner, QStringLiteral("c1"), document);
         });
     }
 };

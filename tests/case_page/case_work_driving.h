@@ -20,16 +20,16 @@ public:
     explicit FlowHost(PageContext context)
         : controller(std::move(context))
     {
+        controller.setHost(this);
     }
     PageController controller;
 };
 
-using Flow = std::function<Task<bool>(PageController &owner, QWidget *over)>;
+using Flow = std::function<Task<bool>(PageController &owner)>;
 
-inline Task<> keepResult(
-    Flow flow, PageController *owner, QWidget *over, std::shared_ptr<std::optional<bool>> result)
+inline Task<> keepResult(Flow flow, PageController *owner, std::shared_ptr<std::optional<bool>> result)
 {
-    const bool done = co_await flow(*owner, over);
+    const bool done = co_await flow(*owner);
     *result = done;
 }
 
@@ -51,8 +51,7 @@ protected:
     {
         FlowHost &host = open<FlowHost>();
         auto result = std::make_shared<std::optional<bool>>();
-        host.controller.run(
-            keepResult(std::move(flow), &host.controller, &host, result), [](const ApiFailure &) {});
+        host.controller.run(keepResult(std::move(flow), &host.controller, result), [](const ApiFailure &) {});
         return result;
     }
     // The form the flow opened, or null once the flow ended without one.

@@ -147,7 +147,7 @@ TEST_F(SharedCaseViewTest, AddingToTheBagRunsOnceAndStaysDoneAfterSuccess)
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text(), QStringLiteral("Add to today’s bag"));
     QTest::mouseClick(button, Qt::LeftButton);
-    shown->controller()->pin(shown);
+    shown->controller()->pin();
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(button->isEnabled());
@@ -156,7 +156,7 @@ TEST_F(SharedCaseViewTest, AddingToTheBagRunsOnceAndStaysDoneAfterSuccess)
     EXPECT_EQ(notices_, QStringList { QStringLiteral("Case added to today’s bag") });
     EXPECT_EQ(button->text(), QStringLiteral("In today’s bag"));
     EXPECT_FALSE(button->isEnabled());
-    shown->controller()->pin(shown);
+    shown->controller()->pin();
     EXPECT_EQ(calls, 1);
     expectQuiet();
 }

@@ -46,12 +46,6 @@ protected:
                  "/api/v1/notifications", "/api/v1/platform/offices" }) {
             server_->route("GET", list, jsonReply(listAnswer(Json::array(), 0)));
         }
-        over_ = std::make_unique<QWidget>();
-    }
-    void TearDown() override
-    {
-        over_.reset();
-        ModuleStateTest::TearDown();
     }
     // Runs the act on the state; done turns true when it ends.
     void run(Task<> act)
@@ -84,7 +78,6 @@ protected:
         return requestsTo(QByteArray("/api/v1/") + module, "GET").size();
     }
 
-    std::unique_ptr<QWidget> over_;
     bool done_ = false;
 };
 
@@ -103,7 +96,7 @@ TEST_F(ActDialogsTest, TheDevicePolicyShowsItsLinesAndSendsTheFixedLimits)
     ASSERT_TRUE(settled());
     for (const Case &c : cases) {
         server_->route("GET", "/api/v1/device-policy", jsonReply(c.policy));
-        run(acts::devicePolicy(*state_, over_.get()));
+        run(acts::devicePolicy(*state_));
         QDialog *dialog = shownWindow<QDialog>("devicePolicyDialog");
         ASSERT_NE(dialog, nullptr) << c.policy;
         EXPECT_EQ(labelTexts(dialog, "policyLine").size(), c.lines) << c.policy;
@@ -114,7 +107,7 @@ TEST_F(ActDialogsTest, TheDevicePolicyShowsItsLinesAndSendsTheFixedLimits)
     server_->route("GET", "/api/v1/device-policy", jsonReply(R"({"allow_staff_mobile": true})"));
     server_->route("PATCH", "/api/v1/device-policy", jsonReply("{}"));
     const size_t reads = listReads("devices");
-    run(acts::devicePolicy(*state_, over_.get()));
+    run(acts::devicePolicy(*state_));
     shownWindow<QDialog>("devicePolicyDialog")
         ->findChild<QPushButton *>(QStringLiteral("staffMobile"))
         ->click();
@@ -138,7 +131,7 @@ TEST_F(ActDialogsTest, AFailedPolicyReadIsANoticeAndNoDialog)
     start("devices");
     ASSERT_TRUE(settled());
     server_->route("GET", "/api/v1/device-policy", jsonReply("{}", 500));
-    run(acts::devicePolicy(*state_, over_.get()));
+    run(acts::devicePolicy(*state_));
     ASSERT_TRUE(processUntil([this] { return done_; }));
     ASSERT_EQ(notices_.size(), 1);
     EXPECT_FALSE(notices_.front().isEmpty());
@@ -174,7 +167,7 @@ TEST_F(ActDialogsTest, ADocumentIsPreviewedThenRenderedWithItsOverrides)
             co_return;
         };
         const size_t reads = listReads("documents");
-        run(acts::generateDocument(*state_, over_.get(), std::move(preview)));
+        run(acts::generateDocument(*state_, std::move(preview)));
         EditDialog *first = shownWindow<EditDialog>(nullptr);
         ASSERT_NE(first, nullptr);
         first->controller().pick(
@@ -211,7 +204,7 @@ TEST_F(ActDialogsTest, WithoutAPreviewOfItsOwnTheGeneratedDocumentOpensTheRegist
         "POST", "/api/v1/zeziv/templates/t1/render", jsonReply(R"({"id": "d7", "name": "Notice.pdf"})"));
     start("documents");
     ASSERT_TRUE(settled());
-    run(acts::generateDocument(*state_, over_.get(), {}));
+    run(acts::generateDocument(*state_, {}));
     EditDialog *first = shownWindow<EditDialog>(nullptr);
     ASSERT_NE(first, nullptr);
     first->controller().pick(field(first, "template_id"), QStringLiteral("t1"), QStringLiteral("Notice"));
@@ -234,7 +227,7 @@ TEST_F(ActDialogsTest, ResearchShowsTheMatrixWithTheUnassessedSourcesLast)
     start("zeziv");
     ASSERT_TRUE(settled());
     server_->route("POST", "/api/v1/zeziv/authority-matrix", jsonReply(R"({"matrix": {}})"));
-    run(acts::research(*state_, over_.get()));
+    run(acts::research(*state_));
     EditDialog *form = shownWindow<EditDialog>(nullptr);
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(saveForm(form, { { QStringLiteral("query"), QStringLiteral("lease termination") } }));
@@ -272,9 +265,9 @@ TEST_F(ActDialogsTest, MarkAllReadCollectsThenMarksOneAtATime)
     auto &state = start("notifications");
     ASSERT_TRUE(settled());
     const size_t reads = listReads("notifications");
-    run(acts::markAllNotificationsRead(state, over_.get()));
+    run(acts::markAllNotificationsRead(state));
     EXPECT_TRUE(state.markingAllRead());
-    EXPECT_FALSE(acts::moduleAct(state, over_.get(), 20)->enabled) << "the button is disabled while it runs";
+    EXPECT_FALSE(acts::moduleAct(state, 20)->enabled) << "the button is disabled while it runs";
     const auto marksSent = [this] {
         int sent = 0;
         for (const FakeRequest &request : server_->requests()) {
@@ -302,7 +295,7 @@ TEST_F(ActDialogsTest, MarkAllReadCollectsThenMarksOneAtATime)
         (std::vector<QString> { QStringLiteral("1/20"), QStringLiteral("2/20"), QStringLiteral("3/20"),
             QStringLiteral("1/20") }));
     EXPECT_FALSE(state.markingAllRead());
-    EXPECT_TRUE(acts::moduleAct(state, over_.get(), 20)->enabled);
+    EXPECT_TRUE(acts::moduleAct(state, 20)->enabled);
     EXPECT_TRUE(notices_.isEmpty());
 }
 
@@ -313,7 +306,7 @@ TEST_F(ActDialogsTest, MarkAllReadEndsQuietlyOrSaysItFailed)
 
     // Nothing to mark: nothing sent, the list reloads.
     size_t reads = listReads("notifications");
-    run(acts::markAllNotificationsRead(state, over_.get()));
+    run(acts::markAllNotificationsRead(state));
     ASSERT_TRUE(processUntil([this] { return done_; }));
     EXPECT_EQ(listReads("notifications"), reads + 2);
     EXPECT_EQ(server_->requests().back().method, QByteArray("GET"));
@@ -323,7 +316,7 @@ TEST_F(ActDialogsTest, MarkAllReadEndsQuietlyOrSaysItFailed)
         jsonReply(listAnswer(Json::array({ Json { { "id", "n1" }, { "read", false } } }), 1)));
     server_->route("POST", "/api/v1/notifications/n1/read", jsonReply("{}", 500));
     reads = listReads("notifications");
-    run(acts::markAllNotificationsRead(state, over_.get()));
+    run(acts::markAllNotificationsRead(state));
     ASSERT_TRUE(processUntil([this] { return done_; }));
     EXPECT_EQ(
         notices_, QStringList { QStringLiteral("Could not finish marking notifications. Please retry.") });
@@ -342,7 +335,7 @@ TEST_F(ActDialogsTest, LeavingTheModuleStopsMarkingBeforeTheNextRequest)
     server_->route("POST", "/api/v1/notifications/n2/read", jsonReply("{}"));
     auto &state = start("notifications");
     ASSERT_TRUE(settled());
-    run(acts::markAllNotificationsRead(state, over_.get()));
+    run(acts::markAllNotificationsRead(state));
     ASSERT_TRUE(processUntil([this] { return requestsTo("/api/v1/notifications/n1/read").size() == 1; }));
     const size_t reads = listReads("notifications");
     state_.reset();
@@ -361,7 +354,7 @@ TEST_F(ActDialogsTest, ANewOfficeReloadsOnlyWhenRegistered)
     for (const bool registered : { false, true }) {
         const size_t reads = listReads("platform/offices");
         acts::NewOfficePage page = [registered](QWidget *) -> Task<bool> { co_return registered; };
-        run(acts::newOffice(*state_, over_.get(), std::move(page)));
+        run(acts::newOffice(*state_, std::move(page)));
         ASSERT_TRUE(processUntil([this] { return done_; }));
         EXPECT_EQ(listReads("platform/offices"), reads + (registered ? 1 : 0)) << registered;
     }
@@ -373,7 +366,7 @@ TEST_F(ActDialogsTest, InArabicTheDialogsReadRightToLeft)
     start("zeziv");
     ASSERT_TRUE(settled());
     server_->route("GET", "/api/v1/device-policy", jsonReply("{}"));
-    run(acts::devicePolicy(*state_, over_.get()));
+    run(acts::devicePolicy(*state_));
     QDialog *policy = shownWindow<QDialog>("devicePolicyDialog");
     ASSERT_NE(policy, nullptr);
     EXPECT_TRUE(test::laidOutRightToLeft(policy));
@@ -384,7 +377,7 @@ TEST_F(ActDialogsTest, InArabicTheDialogsReadRightToLeft)
     server_->route("POST", "/api/v1/zeziv/authority-matrix",
         jsonReply(R"({"insufficient_sources": true, "missing_categories": ["contrary", "repeal"],
             "matrix": {"supporting": [{"title": "Article 12", "citation": "RD 29/2013"}]}})"));
-    run(acts::research(*state_, over_.get()));
+    run(acts::research(*state_));
     ASSERT_TRUE(
         saveForm(shownWindow<EditDialog>(nullptr), { { QStringLiteral("query"), QStringLiteral("إيجار") } }));
     QDialog *matrix = shownWindow<QDialog>("authorityMatrixDialog");
@@ -424,7 +417,7 @@ TEST_F(ActDialogsTest, TheBarShowsEachActForItsModuleAndRight)
     for (const Case &c : cases) {
         signIn(officeUser(c.permissions, c.role));
         start(c.module);
-        const auto act = acts::moduleAct(*state_, over_.get(), c.row);
+        const auto act = acts::moduleAct(*state_, c.row);
         EXPECT_EQ(act.has_value(), c.text != nullptr) << c.module << " " << c.row << " " << c.role;
         if (act && c.text) {
             EXPECT_EQ(act->text, QString::fromLatin1(c.text));

@@ -95,16 +95,14 @@ TEST_F(FinanceScreenshots, ActDialogs)
 {
     for (const char *language : { "ar", "en" }) {
         language_ = language;
-        QWidget over;
-        setWindowDirection(&over, context());
         ModulePageState state(context(), QStringLiteral("zeziv"));
-        state.run(acts::devicePolicy(state, &over), [](const ApiFailure &) {});
+        state.run(acts::devicePolicy(state), [](const ApiFailure &) {});
         QDialog *policy = test::shownWindow<QDialog>("devicePolicyDialog");
         ASSERT_NE(policy, nullptr);
         save(*policy, QStringLiteral("device-policy-%1").arg(QString::fromLatin1(language)));
         policy->reject();
 
-        state.run(acts::research(state, &over), [](const ApiFailure &) {});
+        state.run(acts::research(state), [](const ApiFailure &) {});
         auto *query = test::shownWindow<EditDialog>();
         ASSERT_NE(query, nullptr);
         query->controller().setText(0, QStringLiteral("إنهاء عقد الإيجار"));
@@ -124,10 +122,8 @@ TEST_F(FinanceScreenshots, AddEntryAndItsDatePicker)
     for (const bool olive : { true, false }) {
         useTheme(olive);
         const QString palette = olive ? QStringLiteral("olive") : QStringLiteral("red");
-        QWidget over;
-        setWindowDirection(&over, context());
         ModulePageState state(context(), QStringLiteral("finance"));
-        state.run(finance::addEntry(state, &over, QStringLiteral("fees")), [](const ApiFailure &) {});
+        state.run(finance::addEntry(state, QStringLiteral("fees")), [](const ApiFailure &) {});
         auto *form = test::shownWindow<EditDialog>();
         ASSERT_NE(form, nullptr);
         save(*form, QStringLiteral("finance-add-entry-ar-%1").arg(palette));
@@ -149,10 +145,8 @@ TEST_F(FinanceScreenshots, Report)
         {"date": "2026-01-11", "received": "565.250"}]})"));
     for (const char *language : { "ar", "en" }) {
         language_ = language;
-        QWidget over;
-        setWindowDirection(&over, context());
         ModulePageState state(context(), QStringLiteral("finance"));
-        state.run(finance::financeReport(state, &over), [](const ApiFailure &) {});
+        state.run(finance::financeReport(state), [](const ApiFailure &) {});
         auto *filters = test::shownWindow<EditDialog>();
         ASSERT_NE(filters, nullptr);
         filters->controller().save();

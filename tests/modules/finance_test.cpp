@@ -390,8 +390,7 @@ TEST_F(FinanceTest, APaymentIsSensitiveAndStartsAtBank)
     as("OFFICE_OWNER", Json::array({ "finance.read", "finance.write" }));
     server_->route("POST", "/api/v1/finance/claims/c1/payments", jsonReply(R"({})"));
     show();
-    page_->state().run(
-        finance::payment(page_->state(), page_, Json { { "id", "c1" } }), [](const ApiFailure &) {});
+    page_->state().run(finance::payment(page_->state(), Json { { "id", "c1" } }), [](const ApiFailure &) {});
     EditDialog *form = test::shownWindow<EditDialog>();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->controller().options().sensitive);
@@ -431,8 +430,7 @@ TEST_F(FinanceTest, ANewClaimPreviewsItsDatesAndGoesUnchanged)
         const Json claim = c.claim;
         finance::FeeClaimEditor editor = [claim](QWidget *) -> Task<std::optional<Json>> { co_return claim; };
         const size_t reads = ledgerReads();
-        page_->state().run(
-            finance::newClaim(page_->state(), page_, std::move(editor)), [](const ApiFailure &) {});
+        page_->state().run(finance::newClaim(page_->state(), std::move(editor)), [](const ApiFailure &) {});
         EditDialog *confirm = test::shownWindow<EditDialog>();
         ASSERT_NE(confirm, nullptr) << c.name;
         EXPECT_TRUE(confirm->controller().fields().empty());
@@ -476,8 +474,7 @@ TEST_F(FinanceTest, WithoutAnEditorTheRegisteredOneIsAwaitedByName)
             co_await std::move(task);
             done = true;
         };
-        page_->state().run(
-            finished(done, finance::newClaim(page_->state(), page_, {})), [](const ApiFailure &) {});
+        page_->state().run(finished(done, finance::newClaim(page_->state(), {})), [](const ApiFailure &) {});
         ASSERT_FALSE(navigator_.requests.empty());
         EXPECT_EQ(navigator_.requests.front().kind, test::NavigationRequest::Kind::pushNamed);
         EXPECT_EQ(navigator_.requests.front().target, QStringLiteral("FeeClaimEditor"));
@@ -506,8 +503,8 @@ TEST_F(FinanceTest, ACancelledOrOvertakenClaimPostsNothing)
         co_await std::move(task);
         done = true;
     };
-    page_->state().run(finished(done, finance::newClaim(page_->state(), page_, std::move(cancelled))),
-        [](const ApiFailure &) {});
+    page_->state().run(
+        finished(done, finance::newClaim(page_->state(), std::move(cancelled))), [](const ApiFailure &) {});
     ASSERT_TRUE(processUntil([&] { return done; }));
 
     // The editor returns after the session went to another office.
@@ -520,7 +517,7 @@ TEST_F(FinanceTest, ACancelledOrOvertakenClaimPostsNothing)
         }(answer);
     };
     page_->state().run(
-        finished(done, finance::newClaim(page_->state(), page_, std::move(slow))), [](const ApiFailure &) {});
+        finished(done, finance::newClaim(page_->state(), std::move(slow))), [](const ApiFailure &) {});
     session_->api().setToken(QStringLiteral("another-token"));
     answer.complete(std::optional<Json>(Json { { "title", "Late" } }));
     ASSERT_TRUE(processUntil([&] { return done; }));
@@ -534,7 +531,7 @@ TEST_F(FinanceTest, TheReportSendsOnlyFilledFilters)
     show();
     server_->route("GET", reportPath, jsonReply("{}"));
     const size_t before = requestsTo(reportPath).size();
-    page_->state().run(finance::financeReport(page_->state(), page_), [](const ApiFailure &) {});
+    page_->state().run(finance::financeReport(page_->state()), [](const ApiFailure &) {});
     EditDialog *filters = test::shownWindow<EditDialog>();
     ASSERT_NE(filters, nullptr);
     EXPECT_EQ(filters->controller().fields().size(), 6u) << "no lawyer filter without users.read";
@@ -561,7 +558,7 @@ TEST_F(FinanceTest, EachDaysReceivedAmountEndsItsLine)
         show();
         server_->route("GET", reportPath, jsonReply(R"({"received": "30.500", "daily_receipts": [
             {"date": "2026-01-04", "received": "12.500"}, {"date": "2026-01-05", "received": 18}]})"));
-        page_->state().run(finance::financeReport(page_->state(), page_), [](const ApiFailure &) {});
+        page_->state().run(finance::financeReport(page_->state()), [](const ApiFailure &) {});
         EditDialog *filters = test::shownWindow<EditDialog>();
         ASSERT_NE(filters, nullptr) << language;
         ASSERT_TRUE(test::saveForm(filters, {})) << language;

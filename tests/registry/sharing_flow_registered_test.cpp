@@ -75,7 +75,7 @@ TEST_F(RegisteredSharingFlow, TheOfficePageChecksThePasswordBeforeItsPreview)
     page->show();
     ASSERT_TRUE(processUntil([&] { return !page->controller().busy() && page->controller().client(); }));
     page->controller().chooseTemplate(QStringLiteral("k"));
-    page->controller().send(page);
+    page->controller().send();
     auto *confirmation = test::shownWindow<QDialog>("officeShareConfirm");
     ASSERT_NE(confirmation, nullptr);
     EXPECT_EQ(requestsTo("/api/v1/auth/reauth-status").size(), 1u);

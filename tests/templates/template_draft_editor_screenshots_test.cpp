@@ -66,7 +66,7 @@ TEST_F(TemplateDraftEditorScreenshots, NewExistingAndImported)
         save(*existing.window(), named("existing"));
 
         existing.controller().setWordFilePicker([picked](QWidget *) { return pickedFiles(picked); });
-        existing.controller().importWord(1, &existing);
+        existing.controller().importWord(1);
         ASSERT_TRUE(processUntil([&existing] { return existing.controller().message().has_value(); }));
         save(*existing.window(), named("imported"));
     }

@@ -170,22 +170,22 @@ void OfficeShareController::chooseTemplate(const QString &key)
     emit changed();
 }
 
-void OfficeShareController::send(QWidget *over)
+void OfficeShareController::send()
 {
     if (!canSend()) {
         return;
     }
-    run(sendNow(over), [](const std::exception &) {});
+    run(sendNow(), [](const std::exception &) {});
 }
 
-Task<bool> OfficeShareController::confirmMessage(QWidget *over, QString body)
+Task<bool> OfficeShareController::confirmMessage(QString body)
 {
-    QDialog *dialog = officeShareConfirmation(over, arabic_, clientName(), body);
+    QDialog *dialog = officeShareConfirmation(host(), arabic_, clientName(), body);
     const int result = co_await untilClosed(awaitDialog(dialog));
     co_return result == QDialog::Accepted;
 }
 
-Task<> OfficeShareController::sendNow(QWidget *over)
+Task<> OfficeShareController::sendNow()
 {
     if (!canSend()) {
         co_return;
@@ -193,7 +193,7 @@ Task<> OfficeShareController::sendNow(QWidget *over)
     std::optional<QString> refusal;
     bool confirmed = false;
     try {
-        const bool ok = co_await untilClosed(confirmPassword_(over, context()));
+        const bool ok = co_await untilClosed(confirmPassword_(host(), context()));
         confirmed = ok;
     } catch (const ApiFailure &failure) {
         refusal = forms::failureText(context().strings(), failure);
@@ -228,7 +228,7 @@ Task<> OfficeShareController::sendNow(QWidget *over)
         if (const Json *items = json::find(preview, "items"); items && items->is_array() && !items->empty()) {
             message = json::text(items->front(), "body").value_or(QString());
         }
-        const bool go = co_await confirmMessage(over, message);
+        const bool go = co_await confirmMessage(message);
         if (go) {
             busy_ = true;
             emit changed();

@@ -45,10 +45,10 @@ public:
     void start();
     void pickClient(QWidget *over);
     void chooseTemplate(const QString &key);
-    void send(QWidget *over);
+    void send();
 
     Task<> load();
-    Task<> sendNow(QWidget *over);
+    Task<> sendNow();
 
 Q_SIGNALS:
     // The server queued the share; the page closes.
@@ -58,7 +58,7 @@ private:
     // The model's rows of the usable templates.
     static std::vector<Json> entries(const std::vector<Json> &usable);
     QString text(const char *arabic, const char *english) const;
-    Task<bool> confirmMessage(QWidget *over, QString body);
+    Task<bool> confirmMessage(QString body);
 
     bool arabic_;
     Json document_;

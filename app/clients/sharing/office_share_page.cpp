@@ -81,7 +81,7 @@ OfficeSharePage::OfficeSharePage(PageContext context, bool arabic, QString name,
     send_ = new QPushButton(inlineText(arabic, "معاينة ثم إرسال", "Preview and send"), this);
     send_->setObjectName(QStringLiteral("office-share-send"));
     send_->setIcon(glyphIcon(filledIcon("send"), 20, theme.scheme.primary));
-    connect(send_, &QPushButton::clicked, this, [this] { controller_->send(this); });
+    connect(send_, &QPushButton::clicked, this, [this] { controller_->send(); });
     layout->addWidget(send_);
     layout->addStretch();
     connect(controller_, &PageController::changed, this, &OfficeSharePage::refresh);

@@ -150,13 +150,13 @@ DocumentPreviewDialog::DocumentPreviewDialog(
         QPushButton *expiry
             = button("document-expiry", inlineText(arabic, u"صلاحية المستند", u"Document expiry"));
         connect(expiry, &QPushButton::clicked, this,
-            [this] { controller_->run(controller_->editExpiry(this), [](const std::exception &) {}); });
+            [this] { controller_->run(controller_->editExpiry(), [](const std::exception &) {}); });
         add(expiry);
     }
     QPushButton *shareButton
         = button("share-document-whatsapp", inlineText(arabic, u"مشاركة المستند", u"Share document"));
     connect(shareButton, &QPushButton::clicked, this,
-        [this] { controller_->run(controller_->share(this), [](const std::exception &) {}); });
+        [this] { controller_->run(controller_->share(), [](const std::exception &) {}); });
     add(shareButton);
     QPushButton *close = button("document-preview-close", strings(QStringLiteral("close")));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -169,7 +169,7 @@ DocumentPreviewDialog::DocumentPreviewDialog(
     QPushButton *save = button("download-original-document", strings(QStringLiteral("download")));
     connect(save, &QPushButton::clicked, this, [this] {
         ReportDesktop *desktop = options_.desktop ? options_.desktop : &ReportDesktop::system();
-        controller_->run(controller_->saveCopy(this, desktop), [](const std::exception &) {});
+        controller_->run(controller_->saveCopy(desktop), [](const std::exception &) {});
     });
     add(save);
     buttons->addStretch();

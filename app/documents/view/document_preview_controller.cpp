@@ -140,7 +140,7 @@ Task<QByteArray> DocumentPreviewDialogController::shown()
     co_return bytes;
 }
 
-Task<> DocumentPreviewDialogController::editExpiry(QWidget *over)
+Task<> DocumentPreviewDialogController::editExpiry()
 {
     const QString path = expiryPath();
     std::optional<Json> stored;
@@ -150,7 +150,7 @@ Task<> DocumentPreviewDialogController::editExpiry(QWidget *over)
         Json answer = co_await context().api().get(path, options);
         stored = std::move(answer);
     } catch (const ApiFailure &failure) {
-        context().notice(over, forms::failureText(context().strings(), failure));
+        context().notice(host(), forms::failureText(context().strings(), failure));
     }
     if (!stored) {
         co_return;
@@ -164,10 +164,10 @@ Task<> DocumentPreviewDialogController::editExpiry(QWidget *over)
     FormSubmit submit = [api = &context().api(), path, abort = abortSignal()](url::QueryItems values,
                             QString) { return putExpiry(api, path, abort, std::move(values)); };
     co_await untilClosed(forms::editForm(
-        over, context(), expiryTitle(context().isArabic()), std::move(fields), std::move(submit)));
+        host(), context(), expiryTitle(context().isArabic()), std::move(fields), std::move(submit)));
 }
 
-Task<> DocumentPreviewDialogController::share(QWidget *over)
+Task<> DocumentPreviewDialogController::share()
 {
     const DocumentShare &share = documentShare();
     if (!share) {
@@ -177,18 +177,18 @@ Task<> DocumentPreviewDialogController::share(QWidget *over)
     std::function<Task<QByteArray>()> content = [this]() { return original(); };
     try {
         co_await untilClosed(
-            share(over, context(), record_, content, mediaType_, fileName(QStringLiteral("document"))));
+            share(host(), context(), record_, content, mediaType_, fileName(QStringLiteral("document"))));
     } catch (const ApiFailure &failure) {
-        context().notice(over, forms::failureText(context().strings(), failure));
+        context().notice(host(), forms::failureText(context().strings(), failure));
     }
 }
 
-Task<> DocumentPreviewDialogController::saveCopy(QWidget *over, ReportDesktop *desktop)
+Task<> DocumentPreviewDialogController::saveCopy(ReportDesktop *desktop)
 {
     const QString name = fileName(QStringLiteral("document"));
     SavedCopy copy { context().strings()(QStringLiteral("download")), name, QFileInfo(name).suffix() };
     std::function<Task<QByteArray>()> content = [this]() { return original(); };
-    co_await saveCopyOrNotice(*this, over, *desktop, std::move(copy), std::move(content));
+    co_await saveCopyOrNotice(*this, host(), *desktop, std::move(copy), std::move(content));
 }
 
 } // namespace rarade

@@ -52,9 +52,9 @@ public:
     // The record's name, or fallback.
     QString fileName(const QString &fallback) const;
 
-    Task<> editExpiry(QWidget *over);
-    Task<> share(QWidget *over);
-    Task<> saveCopy(QWidget *over, ReportDesktop *desktop);
+    Task<> editExpiry();
+    Task<> share();
+    Task<> saveCopy(ReportDesktop *desktop);
 
 private:
     QString displayPath() const;

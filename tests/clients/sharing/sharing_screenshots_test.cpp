@@ -79,7 +79,7 @@ TEST_F(SharingScreenshots, ChooserDialogsPageAndConfirmation)
         ASSERT_TRUE(processUntil([&] { return !page.controller().busy(); }));
         page.controller().chooseTemplate(QStringLiteral("doc"));
         save(*page.window(), QStringLiteral("office-share-page-%1").arg(suffix));
-        page.controller().send(&page);
+        page.controller().send();
         auto *confirmation = test::shownWindow<QDialog>("officeShareConfirm");
         ASSERT_NE(confirmation, nullptr);
         confirmation->resize(480, 300);
