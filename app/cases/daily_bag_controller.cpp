@@ -6,7 +6,6 @@
 #include "app/net/api/api_client.h"
 #include "app/net/session/app_session.h"
 #include "app/ui/form_labels.h"
-#include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/report_desktop.h"
 #include "app/ui/office_days.h"
 #include "app/ui/page/navigator.h"
@@ -54,12 +53,11 @@ std::vector<RowValueSpec> DailyBagController::rowValues()
         { "title", [](const Json &item) { return QVariant(daily_bag::title(item)); } },
         { "detail",
             [this](const Json &item) {
-                const bool arabic = context().isArabic();
                 const QString when = daily_bag::date(item);
                 QStringList parts;
                 const QString number = json::fieldText(item, "number");
                 if (!number.isEmpty()) {
-                    parts << inlineText(arabic, "القضية", "Case") + u' ' + number;
+                    parts << context().text("القضية", "Case") + u' ' + number;
                 }
                 if (when != dash) {
                     parts << when;
@@ -135,11 +133,6 @@ void DailyBagController::nextPage()
     emit changed();
 }
 
-QString DailyBagController::text(const char *arabic, const char *english) const
-{
-    return inlineText(context().isArabic(), arabic, english);
-}
-
 void DailyBagController::start()
 {
     foreground_.listen(this, options_.lifecycle, [this] {
@@ -167,7 +160,7 @@ void DailyBagController::load()
     emit changed();
     run(loadNow(generation), [this, generation](const ApiFailure &) {
         if (generation == generation_) {
-            error_ = text("تعذر تحديث الحقيبة؛ تحقق من الاتصال والصلاحيات",
+            error_ = context().text("تعذر تحديث الحقيبة؛ تحقق من الاتصال والصلاحيات",
                 "Could not refresh bag; check connection and permissions");
             loading_ = false;
             emit changed();
@@ -275,7 +268,8 @@ void DailyBagController::casePage(const std::optional<QString> &caseId)
 void DailyBagController::updateToday(const Json &item)
 {
     if (!context().can(QStringLiteral("tasks.write"))) {
-        context().notice(host(), text("لا تملك صلاحية تحديث هذه المهمة", "You cannot update this task"));
+        context().notice(
+            host(), context().text("لا تملك صلاحية تحديث هذه المهمة", "You cannot update this task"));
         return;
     }
     Json args = Json::object();
@@ -342,8 +336,8 @@ void DailyBagController::printBag()
 Task<> DailyBagController::printNow(QStringList paragraphs)
 {
     const bool arabic = context().isArabic();
-    const QString heading = text("حقيبة المحامي اليومية", "Daily lawyer bag") + QStringLiteral(" · ")
-        + daily_bag::embeddedDay(day_, arabic);
+    const QString heading = context().text("حقيبة المحامي اليومية", "Daily lawyer bag")
+        + QStringLiteral(" · ") + daily_bag::embeddedDay(day_, arabic);
     std::optional<QString> failure;
     try {
         const QByteArray pdf = co_await untilClosed(
@@ -355,10 +349,10 @@ Task<> DailyBagController::printNow(QStringList paragraphs)
     } catch (const AbortError &) {
         throw;
     } catch (const NoPrinterError &) {
-        failure = text("تعذرت طباعة الحقيبة: لا توجد طابعة معرّفة على هذا الجهاز",
+        failure = context().text("تعذرت طباعة الحقيبة: لا توجد طابعة معرّفة على هذا الجهاز",
             "Could not print the bag: no printer is set up on this computer");
     } catch (const std::exception &) {
-        failure = text("تعذرت طباعة الحقيبة", "Could not print the bag");
+        failure = context().text("تعذرت طباعة الحقيبة", "Could not print the bag");
     }
     if (failure) {
         context().notice(host(), *failure);

@@ -109,7 +109,6 @@ private:
     void reshow(bool firstPage);
     std::vector<RowValueSpec> rowValues();
     void tick();
-    QString text(const char *arabic, const char *english) const;
 
     Options options_;
     std::vector<Json> items_;

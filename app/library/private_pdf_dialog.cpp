@@ -27,7 +27,9 @@ QString privateFilePath(const Json &record)
 Task<> showPrivatePdf(PageController &page, Json record, PrivatePdfLook look)
 {
     const PageContext &context = page.context();
+    // The flow's argument, read once before anything is awaited.
     const QString path = privateFilePath(record);
+    const QString title = json::textOr(record, "title");
     ApiClient::DownloadOptions options;
     options.abort = page.abortSignal();
     QByteArray bytes = co_await context.api().download(path, std::move(options));
@@ -36,7 +38,6 @@ Task<> showPrivatePdf(PageController &page, Json record, PrivatePdfLook look)
         co_return;
     }
     QWidget *over = page.host();
-    const QString title = json::textOr(record, "title");
     const QString closeText = context.strings()(QStringLiteral("close"));
     auto *dialog = new QDialog(over);
     dialog->setObjectName(QStringLiteral("private-pdf-dialog"));

@@ -185,6 +185,16 @@ std::vector<offline::RecoveryItem> ManualRecoveryController::queuedItems() const
     return queue_->items();
 }
 
+std::vector<ManualRecoveryController::QueuedRow> ManualRecoveryController::queuedRows() const
+{
+    std::vector<QueuedRow> rows;
+    for (const offline::RecoveryItem &item : queue_->items()) {
+        const QString title = json::fieldText(item.fields, "title");
+        rows.push_back({ item.operation, title.isEmpty() ? item.fileName : title, stateText(item.state) });
+    }
+    return rows;
+}
+
 void ManualRecoveryController::setTitle(int index, const QString &title)
 {
     if (index >= 0 && size_t(index) < files_.size()) {

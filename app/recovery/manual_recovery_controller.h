@@ -91,6 +91,14 @@ public:
     // The scopes offered, in order: "case", then "finance", "hr" and "owner" as the user may.
     QStringList allowedScopes() const;
     std::vector<offline::RecoveryItem> queuedItems() const;
+    // A queued item as its row draws it: its title (the file's name when it has none) and the
+    // text of its state.
+    struct QueuedRow {
+        QString operation;
+        QString title;
+        QString state;
+    };
+    std::vector<QueuedRow> queuedRows() const;
 
     void setTitle(int index, const QString &title);
     void setDocumentType(const QString &text);

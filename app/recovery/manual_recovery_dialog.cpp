@@ -381,7 +381,7 @@ void ManualRecoveryDialog::rebuildLists()
     showAll(filesLayout_);
 
     clear(queueLayout_);
-    const auto items = controller_->queuedItems();
+    const auto items = controller_->queuedRows();
     queueBox_->setVisible(!items.empty());
     if (items.empty()) {
         return;
@@ -397,16 +397,15 @@ void ManualRecoveryDialog::rebuildLists()
     bold.setBold(true);
     heading->setFont(bold);
     queueLayout_->addWidget(heading);
-    for (const offline::RecoveryItem &item : items) {
+    for (const ManualRecoveryController::QueuedRow &item : items) {
         auto *row = new QWidget(queueBox_);
         row->setObjectName(QStringLiteral("queueRow"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
-        const QString title = forms::textForm(json::find(item.fields, "title"));
         // Full-width labels: a wrapped label held to one edge would be clipped to its first line.
-        texts->addWidget(plainLabel(title.isEmpty() ? item.fileName : title, row, "queueTitle"));
-        QLabel *state = plainLabel(controller_->stateText(item.state), row, "queueState");
+        texts->addWidget(plainLabel(item.title, row, "queueTitle"));
+        QLabel *state = plainLabel(item.state, row, "queueState");
         state->setForegroundRole(QPalette::PlaceholderText);
         texts->addWidget(state);
         line->addLayout(texts, 1);

@@ -26,7 +26,8 @@ namespace {
 // The upload flow's answer by name: true or false, null when cancelled.
 Task<Json> uploadAnswer(QWidget *parent, PageContext context, DocumentUploadOptions options)
 {
-    const std::optional<bool> stored = co_await showUpload(context, std::move(options), parent);
+    const std::optional<bool> stored
+        = co_await showUploadOver(parent, std::move(context), std::move(options));
     co_return stored ? Json(*stored) : Json();
 }
 

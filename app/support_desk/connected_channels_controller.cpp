@@ -212,7 +212,7 @@ Task<std::optional<std::vector<Json>>> ConnectedChannelsController::chooseDocume
         co_return std::vector<Json>();
     }
     auto chosen = co_await untilClosed(
-        forms::selectDocuments(host(), forms::officeDocumentsLoad(context().api()), arabic_));
+        forms::selectDocuments(host(), context(), forms::officeDocumentsLoad(context().api()), arabic_));
     if (chosen) {
         for (const Json &document : *chosen) {
             if (forms::textForm(json::find(document, "id")).isEmpty()) {

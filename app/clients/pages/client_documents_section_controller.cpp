@@ -314,7 +314,7 @@ Task<> ClientDocumentsController::addNow(std::optional<QString> type)
     DocumentUploadOptions options;
     options.clientId = clientId_;
     options.presetDocumentType = type;
-    const std::optional<bool> added = co_await untilClosed(showUpload(context(), std::move(options), host()));
+    const std::optional<bool> added = co_await showUpload(*this, std::move(options));
     if (added != true) {
         co_return;
     }

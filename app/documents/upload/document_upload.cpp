@@ -5,10 +5,9 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/record_picker.h"
 #include "app/ui/page/navigator.h"
+#include "app/ui/page/view_flow.h"
 
 #include <nlohmann/json.hpp>
-
-#include <QPointer>
 
 namespace rarade {
 
@@ -80,30 +79,25 @@ bool choiceOffered(const PageContext &context, const DocumentUploadOptions &opti
     return role == u"LAWYER" || role == u"OFFICE_OWNER" || role == u"PLATFORM_OWNER";
 }
 
-// The calling page was given and has gone.
-bool gone(const QPointer<QWidget> &view, bool hadView)
-{
-    return hadView && !view;
-}
-
 } // namespace
 
-Task<std::optional<bool>> showUpload(
-    const PageContext &context, DocumentUploadOptions options, QWidget *parent)
+Task<std::optional<bool>> showUpload(PageController &page, DocumentUploadOptions options)
 {
-    const QPointer<QWidget> view = parent;
-    const bool hadView = parent != nullptr;
+    // Every wait below ends with the page: a page closed mid-upload ends the flow at its wait.
+    const PageContext context = page.context();
     if (choiceOffered(context, options)) {
-        const std::optional<DocumentSource> source
-            = co_await chooseDocumentSource(parent, context.isArabic());
-        if (!source || gone(view, hadView)) {
+        Task<std::optional<DocumentSource>> choosing
+            = page.untilClosed(chooseDocumentSource(page.host(), context.isArabic()));
+        const std::optional<DocumentSource> source = co_await std::move(choosing);
+        if (!source) {
             co_return std::nullopt;
         }
         if (*source != DocumentSource::device) {
             if (!options.caseId && !options.clientId) {
-                const std::optional<Json> picked
-                    = co_await forms::pickRecord(parent, context, QStringLiteral("cases"));
-                if (!picked || gone(view, hadView)) {
+                Task<std::optional<Json>> picking
+                    = page.untilClosed(forms::pickRecord(page.host(), context, QStringLiteral("cases")));
+                const std::optional<Json> picked = co_await std::move(picking);
+                if (!picked) {
                     co_return std::nullopt;
                 }
                 options.caseId = json::fieldText(*picked, "id");
@@ -115,7 +109,9 @@ Task<std::optional<bool>> showUpload(
                     : DocumentUploadSeams::PhoneUpload(document_upload::phoneByName);
                 const QString type = options.presetDocumentType.value_or(
                     context.isArabic() ? QStringLiteral("مستند") : QStringLiteral("Document"));
-                co_return co_await phone(parent, context, options.caseId, options.clientId, type);
+                Task<std::optional<bool>> asking
+                    = page.untilClosed(phone(page.host(), context, options.caseId, options.clientId, type));
+                co_return co_await std::move(asking);
             }
             Json args = Json::object();
             if (options.caseId) {
@@ -124,18 +120,40 @@ Task<std::optional<bool>> showUpload(
             if (options.clientId) {
                 args["client_id"] = options.clientId->toStdString();
             }
-            const Json answer
-                = co_await context.navigator().pushNamed(QStringLiteral("ManualWordTemplatesPage"), args);
+            Task<Json> opening = page.untilClosed(
+                context.navigator().pushNamed(QStringLiteral("ManualWordTemplatesPage"), std::move(args)));
+            const Json answer = co_await std::move(opening);
             if (!answer.is_boolean()) {
                 co_return std::nullopt;
             }
             co_return std::optional<bool>(answer.get<bool>());
         }
     }
-    if (gone(view, hadView)) {
-        co_return std::nullopt;
-    }
-    co_return co_await openUploadDialog(parent, context, std::move(options));
+    Task<std::optional<bool>> uploading
+        = page.untilClosed(openUploadDialog(page.host(), context, std::move(options)));
+    co_return co_await std::move(uploading);
+}
+
+namespace {
+
+// The flow's answer as runOverView leaves it: written while the flow runs, kept when the view goes.
+Task<> uploadInto(PageController &page, DocumentUploadOptions options, std::optional<bool> *stored)
+{
+    const std::optional<bool> answer = co_await showUpload(page, std::move(options));
+    *stored = answer;
+}
+
+} // namespace
+
+Task<std::optional<bool>> showUploadOver(QWidget *view, PageContext context, DocumentUploadOptions options)
+{
+    std::optional<bool> stored;
+    std::function<Task<>(PageController &)> flow
+        = [options = std::move(options), out = &stored](
+              PageController &page) { return uploadInto(page, options, out); };
+    Task<> running = runOverView(view, std::move(context), std::move(flow));
+    co_await std::move(running);
+    co_return stored;
 }
 
 } // namespace rarade

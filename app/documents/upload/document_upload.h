@@ -21,6 +21,7 @@ class QWidget;
 // only says where scanning is available.
 namespace rarade {
 
+class PageController;
 struct PickedFile;
 struct ManualRecoveryOptions;
 
@@ -92,9 +93,12 @@ Task<std::optional<bool>> phoneByName(QWidget *view, PageContext context, std::o
 inline constexpr const char *powerOfAttorney = "وكالة";
 } // namespace document_upload
 
-// The whole flow: true when a document was stored (the caller reloads), false when the user went
-// on without one, none when cancelled. A refused phone request fails with its ApiFailure.
-Task<std::optional<bool>> showUpload(
-    const PageContext &context, DocumentUploadOptions options, QWidget *parent = nullptr);
+// The whole flow, on the page's controller: its dialogs open over host() and it ends with the page.
+// True when a document was stored (the caller reloads), false when the user went on without one,
+// none when cancelled. A refused phone request fails with its ApiFailure.
+Task<std::optional<bool>> showUpload(PageController &page, DocumentUploadOptions options);
+// The same opened by name over view, on a controller of its own (runOverView): none also when the
+// view went before the flow ended.
+Task<std::optional<bool>> showUploadOver(QWidget *view, PageContext context, DocumentUploadOptions options);
 
 } // namespace rarade

@@ -234,7 +234,7 @@ Task<> previewDocument(PageContext context, Json record, DocumentPreviewOptions 
     } else if (*next == DocumentPreviewDialog::Next::newVersion) {
         DocumentUploadOptions upload;
         upload.document = record;
-        co_await showUpload(context, std::move(upload), options.parent);
+        co_await showUploadOver(options.parent, context, std::move(upload));
     }
 }
 

@@ -19,9 +19,10 @@
 #include <QVBoxLayout>
 
 namespace rarade {
-DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool arabic, QWidget *parent)
+DocumentSelectionDialog::DocumentSelectionDialog(
+    const PageContext &context, DocumentPageLoad load, bool arabic, QWidget *parent)
     : QDialog(parent)
-    , controller_(new DocumentSelectionController(std::move(load), arabic, this))
+    , controller_(new DocumentSelectionController(context, std::move(load), arabic, this))
 {
     setObjectName(QStringLiteral("documentSelection"));
     setModal(true);
@@ -122,7 +123,7 @@ DocumentSelectionDialog::DocumentSelectionDialog(DocumentPageLoad load, bool ara
     actions->addWidget(proceed);
     outer->addLayout(actions);
 
-    connect(controller_, &DocumentSelectionController::changed, this, &DocumentSelectionDialog::rebuild);
+    connect(controller_, &PageController::changed, this, &DocumentSelectionDialog::rebuild);
     setFixedWidth(520 + 32);
     rebuild();
 }
@@ -205,9 +206,10 @@ void DocumentSelectionDialog::rebuild()
 
 namespace forms {
 
-Task<std::optional<std::vector<Json>>> selectDocuments(QWidget *parent, DocumentPageLoad load, bool arabic)
+Task<std::optional<std::vector<Json>>> selectDocuments(
+    QWidget *parent, PageContext context, DocumentPageLoad load, bool arabic)
 {
-    auto *dialog = new DocumentSelectionDialog(std::move(load), arabic, parent);
+    auto *dialog = new DocumentSelectionDialog(context, std::move(load), arabic, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Taken while the dialog closes: it is gone by the time the wait ends.
     auto chosen = std::make_shared<std::optional<std::vector<Json>>>();

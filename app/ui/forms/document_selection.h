@@ -23,7 +23,9 @@ namespace rarade {
 class DocumentSelectionDialog : public QDialog {
     Q_OBJECT
 public:
-    DocumentSelectionDialog(DocumentPageLoad load, bool arabic, QWidget *parent = nullptr);
+    // arabic: the dialog's language, which may differ from the context's.
+    DocumentSelectionDialog(
+        const PageContext &context, DocumentPageLoad load, bool arabic, QWidget *parent = nullptr);
 
     DocumentSelectionController &controller() const { return *controller_; }
     // The ticked documents on "Continue"; none before, or after "Cancel".
@@ -55,7 +57,8 @@ private:
 namespace forms {
 
 // Opens the dialog over parent: the ticked documents on "Continue" (perhaps none), none on "Cancel".
-Task<std::optional<std::vector<Json>>> selectDocuments(QWidget *parent, DocumentPageLoad load, bool arabic);
+Task<std::optional<std::vector<Json>>> selectDocuments(
+    QWidget *parent, PageContext context, DocumentPageLoad load, bool arabic);
 
 } // namespace forms
 

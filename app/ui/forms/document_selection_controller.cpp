@@ -3,7 +3,7 @@
 #include "app/net/api/api_client.h"
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
-#include "app/ui/page/page_count.h"
+#include "app/ui/page/paged_list_controller.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,10 +17,43 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDocuments, "rarade.forms.documents", QtWarningMsg)
 
+// A page of the loader's answer; anything but a list of records with its total is malformed.
+// The load takes no abort signal: the list ends its wait when it goes.
+Task<std::optional<ListAnswer>> documentsPage(DocumentPageLoad load, ListQuery query)
+{
+    const Json answer = co_await load(query.page, query.q);
+    const Json *items = json::find(answer, "items");
+    const std::optional<qint64> total = json::total(answer);
+    if (!items || !items->is_array() || !total) {
+        throw FormatError("Malformed documents page");
+    }
+    ListAnswer page;
+    page.total = *total;
+    for (const Json &item : *items) {
+        if (!item.is_object()) {
+            throw FormatError("Malformed documents page");
+        }
+        page.items.push_back(item);
+    }
+    co_return page;
+}
+
+// The failure's own message is never shown (error()): the log keeps its cause.
+ApiFailure notLoaded(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &cause) {
+        qCInfo(lcDocuments) << "documents not loaded:" << cause.what();
+    }
+    return ApiFailure(QStringLiteral("documents_not_loaded"));
+}
+
 } // namespace
 
-DocumentSelectionController::DocumentSelectionController(DocumentPageLoad load, bool arabic, QObject *parent)
-    : QObject(parent)
+DocumentSelectionController::DocumentSelectionController(
+    PageContext context, DocumentPageLoad load, bool arabic, QObject *parent)
+    : PageController(std::move(context), parent)
     , load_(std::move(load))
     , arabic_(arabic)
     , items_(new RecordListModel({},
@@ -32,85 +65,71 @@ DocumentSelectionController::DocumentSelectionController(DocumentPageLoad load, 
                   .read
                   = [arabic](const Json &document) -> QVariant { return sizeText(document, arabic); } } },
           Strings(arabic ? QStringLiteral("ar") : QStringLiteral("en")), this))
+    , list_(new PagedListController(
+          this->context(), *items_,
+          [this](ListQuery query, AbortSignal) { return documentsPage(load_, std::move(query)); },
+          { .pageSize = pageSize, .clearWhileLoading = true, .failure = notLoaded }, this))
 {
-}
-
-DocumentSelectionController::~DocumentSelectionController()
-{
-    // A load still running changes nothing.
-    ++generation_;
+    connect(list_, &PageController::changed, this, &PageController::changed);
 }
 
 void DocumentSelectionController::load()
 {
-    const quint64 generation = ++generation_;
-    loading_ = true;
-    error_.reset();
-    items_->clear();
-    emit changed();
-    launch(this, read(generation, page_, search_.trimmed()), [this, generation](const std::exception &error) {
-        qCInfo(lcDocuments) << "documents not loaded:" << error.what();
-        failed(generation);
-    });
-}
-
-Task<> DocumentSelectionController::read(quint64 generation, int page, QString search)
-{
-    auto answer = co_await load_(page, std::move(search));
-    if (generation != generation_) {
-        co_return;
-    }
-    const Json *items = json::find(answer, "items");
-    const std::optional<qint64> total = forms::truncatedInteger(json::find(answer, "total"));
-    if (!items || !items->is_array() || !total) {
-        throw FormatError("Malformed documents page");
-    }
-    std::vector<Json> rows;
-    for (const Json &item : *items) {
-        if (!item.is_object()) {
-            throw FormatError("Malformed documents page");
-        }
-        rows.push_back(item);
-    }
-    items_->reset(std::move(rows));
-    total_ = *total;
-    loading_ = false;
-    emit changed();
-}
-
-void DocumentSelectionController::failed(quint64 generation)
-{
-    if (generation != generation_) {
-        return;
-    }
-    // The failure's own message is never shown: one text, with "Try again".
-    error_ = inlineText(
-        arabic_, u"تعذر تحميل المستندات. أعد المحاولة.", u"Unable to load documents. Try again.");
-    loading_ = false;
-    emit changed();
+    list_->reload();
 }
 
 void DocumentSelectionController::search(const QString &text)
 {
-    search_ = text;
-    page_ = 1;
-    load();
+    list_->search(text);
 }
 
 void DocumentSelectionController::previousPage()
 {
     if (canGoBack()) {
-        --page_;
-        load();
+        list_->previousPage();
     }
 }
 
 void DocumentSelectionController::nextPage()
 {
     if (canGoForward()) {
-        ++page_;
-        load();
+        list_->nextPage();
     }
+}
+
+bool DocumentSelectionController::loading() const
+{
+    const Status status = list_->state().status;
+    return status == Status::idle || status == Status::loading;
+}
+
+std::optional<QString> DocumentSelectionController::error() const
+{
+    if (list_->state().status != Status::failed) {
+        return std::nullopt;
+    }
+    return inlineText(
+        arabic_, u"تعذر تحميل المستندات. أعد المحاولة.", u"Unable to load documents. Try again.");
+}
+
+int DocumentSelectionController::page() const
+{
+    return list_->page();
+}
+
+qint64 DocumentSelectionController::total() const
+{
+    return list_->total();
+}
+
+bool DocumentSelectionController::canGoBack() const
+{
+    return !loading() && list_->canGoBack();
+}
+
+bool DocumentSelectionController::canGoForward() const
+{
+    return !loading() && list_->canGoForward();
 }
 
 QString DocumentSelectionController::idOf(const Json &document)
@@ -155,7 +174,7 @@ std::vector<Json> DocumentSelectionController::selection() const
 
 qint64 DocumentSelectionController::pageCount() const
 {
-    return std::min(rarade::pageCount(total_, pageSize), 999999);
+    return std::min(list_->pageCount(), 999999);
 }
 
 QString DocumentSelectionController::countText() const

@@ -2,9 +2,9 @@
 
 #include "app/core/json.h"
 #include "app/core/task.h"
+#include "app/ui/page/page_controller.h"
 #include "app/ui/page/record_list_model.h"
 
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -20,14 +20,18 @@ class ApiClient;
 // A page of documents: {"items": [...], "total": n} for the page (from 1) and the trimmed search.
 using DocumentPageLoad = std::function<Task<Json>(int page, QString search)>;
 
-class DocumentSelectionController : public QObject {
+class PagedListController;
+
+// Pages through the documents on a PagedListController; the ticks are its own.
+class DocumentSelectionController : public PageController {
     Q_OBJECT
 public:
     static constexpr int pageSize = 20;
     static constexpr int mostTicked = 5;
 
-    DocumentSelectionController(DocumentPageLoad load, bool arabic, QObject *parent = nullptr);
-    ~DocumentSelectionController() override;
+    // arabic: the dialog's language, which may differ from the context's.
+    DocumentSelectionController(
+        PageContext context, DocumentPageLoad load, bool arabic, QObject *parent = nullptr);
 
     // Loads the current page with the current search ("Try again" too).
     void load();
@@ -42,16 +46,19 @@ public:
     // The ticked documents in the order they were ticked.
     std::vector<Json> selection() const;
 
-    bool loading() const { return loading_; }
-    const std::optional<QString> &error() const { return error_; }
+    // Also before the first answer.
+    bool loading() const;
+    // One text for every failure, with "Try again".
+    std::optional<QString> error() const;
     // The documents of the page shown: the row values "id", "name" (text forms) and "size"
     // (sizeText).
     const RecordListModel &items() const { return *items_; }
-    int page() const { return page_; }
-    qint64 total() const { return total_; }
+    int page() const;
+    qint64 total() const;
+    // At most 999999, the widest the pager writes.
     qint64 pageCount() const;
-    bool canGoBack() const { return !loading_ && page_ > 1; }
-    bool canGoForward() const { return !loading_ && qint64(page_) * pageSize < total_; }
+    bool canGoBack() const;
+    bool canGoForward() const;
     QString countText() const;
     bool isArabic() const { return arabic_; }
 
@@ -61,23 +68,12 @@ public:
     // The height of the content in a window this high (no on-screen keyboard here).
     static int contentHeight(int windowHeight) { return qBound(160, windowHeight - 200, 560); }
 
-Q_SIGNALS:
-    void changed();
-
 private:
-    Task<> read(quint64 generation, int page, QString search);
-    void failed(quint64 generation);
-
     DocumentPageLoad load_;
     bool arabic_;
-    int page_ = 1;
-    qint64 total_ = 0;
-    quint64 generation_ = 0;
-    bool loading_ = true;
-    QString search_;
     std::vector<std::pair<QString, Json>> selected_;
     RecordListModel *items_;
-    std::optional<QString> error_;
+    PagedListController *list_;
 };
 
 namespace forms {

@@ -7,14 +7,31 @@
 #include "app/net/api/api_client.h"
 #include "app/ui/failure_texts.h"
 #include "app/ui/form_labels.h"
-
-#include <QLoggingCategory>
+#include "app/ui/page/paged_list_controller.h"
 
 #include <algorithm>
 
 namespace rarade {
 
-Q_LOGGING_CATEGORY(lcPicker, "rarade.ui.picker", QtWarningMsg)
+namespace {
+
+// A page of the list; a total the answer lacks is the rows' count.
+Task<std::optional<ListAnswer>> pickerPage(
+    ApiClient *api, QString path, url::QueryItems query, AbortSignal abort)
+{
+    ApiClient::GetOptions options;
+    options.query = std::move(query);
+    options.abort = std::move(abort);
+    auto answer = co_await api->get(path, std::move(options));
+    auto rows = api::records(answer);
+    const std::optional<qint64> total = answer.is_object() ? forms::listTotal(answer) : std::nullopt;
+    ListAnswer page;
+    page.total = total.value_or(qint64(rows.size()));
+    page.items = std::move(rows);
+    co_return page;
+}
+
+} // namespace
 
 RecordPickerController::RecordPickerController(
     PageContext context, QString source, url::QueryItems filters, QObject *parent)
@@ -27,7 +44,18 @@ RecordPickerController::RecordPickerController(
               { .name = "subtitle",
                   .read = [](const Json &record) -> QVariant { return forms::pickerSubtitle(record); } } },
           this->context().strings(), this))
+    , list_(new PagedListController(
+          this->context(), *rows_,
+          [this](ListQuery query, AbortSignal abort) {
+              return pickerPage(
+                  &this->context().api(), QStringLiteral("/") + source_, queryFor(query), std::move(abort));
+          },
+          { .pageSize = pageSize,
+              .visibility = { .shown = [this] { return shown_; } },
+              .mayLoad = [this] { return shown_; } },
+          this))
 {
+    connect(list_, &PageController::changed, this, &PageController::changed);
 }
 
 void RecordPickerController::setShown(bool shown)
@@ -35,12 +63,65 @@ void RecordPickerController::setShown(bool shown)
     shown_ = shown;
 }
 
+bool RecordPickerController::loading() const
+{
+    const Status status = list_->state().status;
+    return status == Status::idle || status == Status::loading;
+}
+
+int RecordPickerController::page() const
+{
+    return list_->page();
+}
+
+qint64 RecordPickerController::total() const
+{
+    return list_->total();
+}
+
+qint64 RecordPickerController::pageCount() const
+{
+    return list_->pageCount();
+}
+
+bool RecordPickerController::canGoBack() const
+{
+    return !loading() && list_->canGoBack();
+}
+
+bool RecordPickerController::canGoForward() const
+{
+    return !loading() && list_->canGoForward();
+}
+
+const QString &RecordPickerController::searchText() const
+{
+    return list_->q();
+}
+
+std::optional<QString> RecordPickerController::error() const
+{
+    if (list_->state().status != Status::failed || !list_->failure()) {
+        return std::nullopt;
+    }
+    return forms::failureText(context().strings(), *list_->failure());
+}
+
 url::QueryItems RecordPickerController::query() const
 {
+    ListQuery current;
+    current.q = list_->q();
+    current.page = list_->page();
+    current.pageSize = list_->pageSize();
+    return queryFor(current);
+}
+
+url::QueryItems RecordPickerController::queryFor(const ListQuery &list) const
+{
     url::QueryItems items {
-        { QStringLiteral("q"), search_.trimmed() },
-        { QStringLiteral("page"), QString::number(page_) },
-        { QStringLiteral("page_size"), QString::number(pageSize) },
+        { QStringLiteral("q"), list.q },
+        { QStringLiteral("page"), QString::number(list.page) },
+        { QStringLiteral("page_size"), QString::number(list.pageSize) },
     };
     for (const auto &[name, value] : filters_) {
         auto same
@@ -56,73 +137,27 @@ url::QueryItems RecordPickerController::query() const
 
 void RecordPickerController::fetch()
 {
-    if (!shown_) {
-        return;
-    }
-    const quint64 generation = ++generation_;
-    loading_ = true;
-    error_.reset();
-    emit changed();
-    run(load(generation, QStringLiteral("/") + source_, query()),
-        [this, generation](const Error &error) { failed(generation, error); });
+    list_->reload();
 }
 
 void RecordPickerController::search(const QString &text)
 {
-    search_ = text;
-    page_ = 1;
-    fetch();
+    list_->search(text);
 }
 
 void RecordPickerController::previousPage()
 {
-    --page_;
-    fetch();
+    list_->previousPage();
 }
 
 void RecordPickerController::nextPage()
 {
-    ++page_;
-    fetch();
+    list_->nextPage();
 }
 
 std::optional<qint64> forms::listTotal(const Json &answer)
 {
     return truncatedInteger(json::find(answer, "total"));
-}
-
-Task<> RecordPickerController::load(quint64 generation, QString path, url::QueryItems query)
-{
-    ApiClient::GetOptions options;
-    options.query = std::move(query);
-    options.abort = abortSignal();
-    auto answer = co_await context().api().get(path, std::move(options));
-    if (!shown_ || generation != generation_) {
-        co_return;
-    }
-    auto rows = api::records(answer);
-    const std::optional<qint64> total = answer.is_object() ? forms::listTotal(answer) : std::nullopt;
-    total_ = total.value_or(qint64(rows.size()));
-    rows_->reset(std::move(rows));
-    loading_ = false;
-    emit changed();
-}
-
-void RecordPickerController::failed(quint64 generation, const Error &error)
-{
-    const auto *failure = dynamic_cast<const ApiFailure *>(&error);
-    if (!failure) {
-        // Not shown to the user: the previous rows stay.
-        qCWarning(lcPicker) << "record picker load failed:" << error.what();
-    }
-    if (!shown_ || generation != generation_) {
-        return;
-    }
-    if (failure) {
-        error_ = forms::failureText(context().strings(), *failure);
-    }
-    loading_ = false;
-    emit changed();
 }
 
 namespace forms {

@@ -4,7 +4,6 @@
 #include "app/core/task.h"
 #include "app/core/url.h"
 #include "app/ui/page/page_controller.h"
-#include "app/ui/page/page_count.h"
 #include "app/ui/page/record_list_model.h"
 #include "app/ui/strings.h"
 
@@ -15,8 +14,11 @@
 // The reads of the record picker: its list over one server list path, page by page.
 namespace rarade {
 
-// The loading and paging of the picker's list over one server list path. Every request raises the
-// request generation; only the answer of the latest one is applied, and only while the list is shown.
+class PagedListController;
+struct ListQuery;
+
+// The loading and paging of the picker's list over one server list path, on a PagedListController:
+// only the answer of the latest request is applied, and only while the list is shown.
 class RecordPickerController : public PageController {
     Q_OBJECT
 public:
@@ -35,35 +37,32 @@ public:
     void nextPage();
 
     const QString &source() const { return source_; }
-    const QString &searchText() const { return search_; }
+    // The search text as asked, trimmed.
+    const QString &searchText() const;
     // The records of the page shown: the row values "title" (forms::recordTitle) and "subtitle"
     // (forms::pickerSubtitle).
     const RecordListModel &rows() const { return *rows_; }
-    bool loading() const { return loading_; }
-    int page() const { return page_; }
-    qint64 total() const { return total_; }
-    const std::optional<QString> &error() const { return error_; }
-    bool pagerShown() const { return total_ > pageSize; }
-    qint64 pageCount() const { return rarade::pageCount(total_, pageSize); }
-    bool canGoBack() const { return !loading_ && page_ > 1; }
-    bool canGoForward() const { return !loading_ && qint64(page_) * pageSize < total_; }
+    // Also before the first answer.
+    bool loading() const;
+    int page() const;
+    qint64 total() const;
+    // An ApiFailure's text; other failures are not shown and the previous rows stay.
+    std::optional<QString> error() const;
+    bool pagerShown() const { return total() > pageSize; }
+    qint64 pageCount() const;
+    bool canGoBack() const;
+    bool canGoForward() const;
     // The query of the current page: q, page, page_size, then the filters over them.
     url::QueryItems query() const;
 
 private:
-    Task<> load(quint64 generation, QString path, url::QueryItems query);
-    void failed(quint64 generation, const Error &error);
+    url::QueryItems queryFor(const ListQuery &list) const;
 
     QString source_;
     url::QueryItems filters_;
     bool shown_ = false;
-    QString search_;
     RecordListModel *rows_;
-    bool loading_ = true;
-    int page_ = 1;
-    qint64 total_ = 0;
-    std::optional<QString> error_;
-    quint64 generation_ = 0;
+    PagedListController *list_;
 };
 
 namespace forms {

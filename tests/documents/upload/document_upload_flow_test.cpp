@@ -2,6 +2,7 @@
 #include "app/documents/upload/document_upload_dialog.h"
 #include "app/net/api/api_failure.h"
 #include "app/ui/kit/record_picker.h"
+#include "app/ui/page/page_controller.h"
 #include "tests/support/page_test.h"
 
 #include <nlohmann/json.hpp>
@@ -43,12 +44,20 @@ Task<std::optional<bool>> phoneAnswers(
     co_return true;
 }
 
-Task<> runFlow(PageContext context, DocumentUploadOptions options, QWidget *parent,
+// The flow as the page's own (on a controller the page owns) or as opened by name over the page.
+Task<> runFlow(PageContext context, DocumentUploadOptions options, QWidget *parent, bool byName,
     std::shared_ptr<std::optional<std::optional<bool>>> result, std::shared_ptr<QString> failure)
 {
     try {
-        auto answer = co_await showUpload(context, std::move(options), parent);
-        *result = answer;
+        if (byName) {
+            auto answer = co_await showUploadOver(parent, std::move(context), std::move(options));
+            *result = answer;
+        } else {
+            auto *page = new PageController(std::move(context), parent);
+            auto answer = co_await showUpload(*page, std::move(options));
+            *result = answer;
+            page->deleteLater();
+        }
     } catch (const ApiFailure &refused) {
         *failure = refused.code();
     }
@@ -88,9 +97,9 @@ protected:
         };
         return options;
     }
-    void start(DocumentUploadOptions options)
+    void start(DocumentUploadOptions options, bool byName = false)
     {
-        launch(qApp, runFlow(context(), std::move(options), host_.get(), result_, failure_),
+        launch(qApp, runFlow(context(), std::move(options), host_.get(), byName, result_, failure_),
             [](const ApiFailure &) {});
     }
     template<class W> W *shownWindow(const char *name) const
@@ -362,6 +371,55 @@ TEST_F(DocumentUploadFlowTest, InArabicTheChoiceLaysOutRightToLeft)
     EXPECT_EQ(labels[0]->text(), utf8("من الجهاز"));
     choice->reject();
     ASSERT_TRUE(ended());
+}
+
+TEST_F(DocumentUploadFlowTest, APageClosedMidUploadEndsTheFlowQuietly)
+{
+    // Where the page goes: at the source choice, at the case picker, in the upload dialog.
+    enum class At { choice, picker, dialog };
+    struct Case {
+        const char *what;
+        const char *role;
+        At at;
+    };
+    const Case cases[] = {
+        { "source choice", "LAWYER", At::choice },
+        { "case picker", "LAWYER", At::picker },
+        { "upload dialog", "SECRETARY", At::dialog },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        signIn(c.role);
+        navigator_.requests.clear();
+        *result_ = std::nullopt;
+        start({}, true);
+        switch (c.at) {
+        case At::choice:
+            ASSERT_TRUE(waitForChoice());
+            break;
+        case At::picker:
+            pick("document-source-template");
+            ASSERT_TRUE(processUntil([&] {
+                RecordPicker *picker = host_->findChild<RecordPicker *>();
+                return picker && picker->isVisible();
+            }));
+            break;
+        case At::dialog:
+            ASSERT_TRUE(processUntil([&] { return shownWindow<DocumentUploadDialog>("uploadDialog"); }));
+            break;
+        }
+        host_.reset();
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(*result_, std::optional<std::optional<bool>>(std::optional<bool>()));
+        EXPECT_TRUE(failure_->isEmpty());
+        // Nothing more opens once the page has gone.
+        test::settleWidgets(std::chrono::milliseconds(5));
+        EXPECT_FALSE(shownWindow<QDialog>("documentSource"));
+        EXPECT_FALSE(shownWindow<DocumentUploadDialog>("uploadDialog"));
+        EXPECT_TRUE(navigator_.requests.empty());
+        host_ = std::make_unique<QWidget>();
+        host_->show();
+    }
 }
 
 TEST(DocumentUploadArgs, TheNamedArgumentsBecomeTheFlowsOptions)

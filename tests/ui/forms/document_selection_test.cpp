@@ -82,10 +82,13 @@ QStringList idsOf(const std::vector<Json> &documents)
     return ids;
 }
 
-TEST(DocumentSelection, AtMostFiveTickedInTheOrderTicked)
+// The dialog and its controller are made with a page's context.
+class DocumentSelection : public test::PageTest { };
+
+TEST_F(DocumentSelection, AtMostFiveTickedInTheOrderTicked)
 {
     auto library = libraryOf(6);
-    DocumentSelectionDialog dialog(loadFrom(library), false);
+    DocumentSelectionDialog dialog(context(), loadFrom(library), false);
     dialog.show();
     auto &c = dialog.controller();
     ASSERT_TRUE(settle(c));
@@ -120,10 +123,10 @@ TEST(DocumentSelection, AtMostFiveTickedInTheOrderTicked)
     EXPECT_TRUE(boxes()[5]->isEnabled());
 }
 
-TEST(DocumentSelection, TicksSurvivePagingAndSearchesAndContinueReturnsThemOnce)
+TEST_F(DocumentSelection, TicksSurvivePagingAndSearchesAndContinueReturnsThemOnce)
 {
     auto library = libraryOf(30);
-    DocumentSelectionController c(loadFrom(library), false);
+    DocumentSelectionController c(context(), loadFrom(library), false);
     c.load();
     ASSERT_TRUE(settle(c));
     c.setTicked(library->documents[0], true);
@@ -140,10 +143,10 @@ TEST(DocumentSelection, TicksSurvivePagingAndSearchesAndContinueReturnsThemOnce)
     EXPECT_EQ(idsOf(c.selection()), QStringList { QStringLiteral("A0") });
 }
 
-TEST(DocumentSelection, AFailedPageKeepsTheTicksAndThePage)
+TEST_F(DocumentSelection, AFailedPageKeepsTheTicksAndThePage)
 {
     auto library = libraryOf(30);
-    DocumentSelectionDialog dialog(loadFrom(library), false);
+    DocumentSelectionDialog dialog(context(), loadFrom(library), false);
     dialog.show();
     auto &c = dialog.controller();
     ASSERT_TRUE(settle(c));
@@ -161,7 +164,7 @@ TEST(DocumentSelection, AFailedPageKeepsTheTicksAndThePage)
     EXPECT_EQ(c.items().rowCount(), 10);
 }
 
-TEST(DocumentSelection, ThePagerFollowsTheTotal)
+TEST_F(DocumentSelection, ThePagerFollowsTheTotal)
 {
     struct Case {
         int documents;
@@ -180,7 +183,7 @@ TEST(DocumentSelection, ThePagerFollowsTheTotal)
         SCOPED_TRACE(c.label.toStdString());
         auto library = libraryOf(c.documents);
         library->total = c.total;
-        DocumentSelectionDialog dialog(loadFrom(library), false);
+        DocumentSelectionDialog dialog(context(), loadFrom(library), false);
         dialog.show();
         ASSERT_TRUE(settle(dialog.controller()));
         for (int page = 1; page < c.goTo; ++page) {
@@ -199,7 +202,7 @@ TEST(DocumentSelection, ThePagerFollowsTheTotal)
     }
 }
 
-TEST(DocumentSelection, SizesReadInKilobytesOrMegabytes)
+TEST_F(DocumentSelection, SizesReadInKilobytesOrMegabytes)
 {
     const std::pair<Json, const char *> cases[] = {
         { Json(), "0 KB" },
@@ -224,14 +227,14 @@ TEST(DocumentSelection, SizesReadInKilobytesOrMegabytes)
     EXPECT_EQ(DocumentSelectionController::contentHeight(300), 160);
 }
 
-TEST(DocumentSelection, ContinueGivesTheTicksAndCancelNone)
+TEST_F(DocumentSelection, ContinueGivesTheTicksAndCancelNone)
 {
     auto library = libraryOf(3);
     test::whenShown<DocumentSelectionDialog>([](DocumentSelectionDialog &dialog) {
         settle(dialog.controller());
         dialog.findChild<QPushButton *>(QStringLiteral("document-picker-continue"))->click();
     });
-    const auto none = runToEnd(forms::selectDocuments(nullptr, loadFrom(library), false));
+    const auto none = runToEnd(forms::selectDocuments(nullptr, context(), loadFrom(library), false));
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());
 
@@ -240,13 +243,13 @@ TEST(DocumentSelection, ContinueGivesTheTicksAndCancelNone)
         dialog.controller().setTicked(dialog.controller().items().record(0), true);
         dialog.findChild<QPushButton *>(QStringLiteral("cancel"))->click();
     });
-    EXPECT_FALSE(runToEnd(forms::selectDocuments(nullptr, loadFrom(library), false)));
+    EXPECT_FALSE(runToEnd(forms::selectDocuments(nullptr, context(), loadFrom(library), false)));
 }
 
-TEST(DocumentSelection, ArabicLaysOutRightToLeft)
+TEST_F(DocumentSelection, ArabicLaysOutRightToLeft)
 {
     auto library = libraryOf(2);
-    DocumentSelectionDialog dialog(loadFrom(library), true);
+    DocumentSelectionDialog dialog(context(), loadFrom(library), true);
     dialog.show();
     ASSERT_TRUE(settle(dialog.controller()));
     EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("count"))->text(), QStringLiteral("المحدد: 0 من ٥"));

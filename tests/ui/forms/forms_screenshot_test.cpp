@@ -118,7 +118,7 @@ TEST_F(FormScreenshots, EditDialogsDocumentSelectionAndAdminForm)
             closePage();
         }
         {
-            DocumentSelectionDialog dialog(samplePage, language_ == std::string("ar"));
+            DocumentSelectionDialog dialog(context(), samplePage, language_ == std::string("ar"));
             dialog.show();
             processUntil([&] { return !dialog.controller().loading(); });
             dialog.controller().setTicked(dialog.controller().items().record(1), true);

@@ -2,6 +2,7 @@
 
 #include "app/ui/kit/record_picker.h"
 #include "tests/support/page_test.h"
+#include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
 
@@ -300,4 +301,26 @@ TEST_F(RecordPickerTest, RowsShowTitleAndDetailsAndATapReturnsTheRecord)
     });
     language_ = "ar";
     EXPECT_FALSE(test::runToEnd(forms::pickRecord(nullptr, context(), QStringLiteral("clients"))));
+}
+
+namespace {
+
+class RecordPickerScreenshots : public test::ScreenshotTest { };
+
+} // namespace
+
+// The picker over its second page of 41 cases, for a person to look at in both languages.
+TEST_F(RecordPickerScreenshots, TheListWithItsPager)
+{
+    for (const char *language : { "en", "ar" }) {
+        language_ = language;
+        server_->route("GET", kCases, jsonReply(page(20, Json(41))));
+        auto &picker = open<RecordPicker>(QStringLiteral("cases"), url::QueryItems {});
+        ASSERT_TRUE(processUntil([&] { return !picker.controller().loading(); }));
+        picker.findChild<QPushButton *>(QStringLiteral("next"))->click();
+        ASSERT_TRUE(processUntil([&] { return !picker.controller().loading(); }));
+        picker.resize(480, 640);
+        save(picker, QStringLiteral("record-picker-") + QLatin1String(language));
+        closePage();
+    }
 }
