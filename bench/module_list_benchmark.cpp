@@ -164,7 +164,7 @@ int measureMemory()
     return 0;
 }
 
-// The median of making the groups and their entries from all the rows and requests.
+// The median of reading all the rows and requests and making the groups and their entries.
 double groupingMedian(const std::vector<Json> &rows, const std::vector<Json> &requests)
 {
     std::vector<double> times;
@@ -172,7 +172,8 @@ double groupingMedian(const std::vector<Json> &rows, const std::vector<Json> &re
     for (int round = 0; round < 21; ++round) {
         QElapsedTimer timer;
         timer.start();
-        const std::vector<DeviceUserGroup> groups = deviceUserGroups(rows, requests, false, true, true);
+        const std::vector<DeviceUserGroup> groups = deviceUserGroups(
+            deviceDirectoryRows(rows, true), deviceDirectoryRows(requests, true), false, true, true);
         entries = 0;
         for (const DeviceUserGroup &group : groups) {
             entries += deviceApprovalEntries(group.devices, group.requests).size();

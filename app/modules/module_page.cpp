@@ -385,9 +385,9 @@ void ModulePage::devicesBody(QVBoxLayout *layout, QWidget *parent)
     // the module shows it.
     if (!devices_) {
         devices_ = new DeviceDirectory(
-            context_, recordsOf(state_->rows()), opener("devices"), opener("authSessions"), parent);
+            context_, state_->rows(), opener("devices"), opener("authSessions"), parent);
     } else {
-        devices_->setRows(recordsOf(state_->rows()));
+        devices_->setRows(state_->rows());
     }
     place(layout, devices_, parent);
     if (context_.can(QStringLiteral("devices.manage"))

@@ -42,13 +42,13 @@ QLabel *plainLine(const QString &text, QWidget *parent)
 
 } // namespace
 
-DeviceDirectory::DeviceDirectory(const PageContext &context, std::vector<Json> rows,
+DeviceDirectory::DeviceDirectory(const PageContext &context, const RecordListModel &rows,
     RecordAction onManageDevice, RecordAction onOpenSession, QWidget *parent)
     : QWidget(parent)
     , context_(context)
     , onManageDevice_(std::move(onManageDevice))
     , onOpenSession_(std::move(onOpenSession))
-    , controller_(new DeviceDirectoryController(context, std::move(rows), this))
+    , controller_(new DeviceDirectoryController(context, rows, this))
     , column_(tightColumn(this, 12))
 {
     setObjectName(QStringLiteral("deviceDirectory"));
@@ -57,9 +57,9 @@ DeviceDirectory::DeviceDirectory(const PageContext &context, std::vector<Json> r
     controller_->open();
 }
 
-void DeviceDirectory::setRows(std::vector<Json> rows)
+void DeviceDirectory::setRows(const RecordListModel &rows)
 {
-    controller_->setRows(std::move(rows));
+    controller_->setRows(rows);
 }
 
 void DeviceDirectory::resizeEvent(QResizeEvent *event)

@@ -28,12 +28,13 @@ public:
     // From this width the users stand beside the details, else above them.
     static constexpr int sideBySideWidth = 560;
 
-    DeviceDirectory(const PageContext &context, std::vector<Json> rows, RecordAction onManageDevice,
+    // rows: the module page's list of devices.
+    DeviceDirectory(const PageContext &context, const RecordListModel &rows, RecordAction onManageDevice,
         RecordAction onOpenSession, QWidget *parent = nullptr);
 
     DeviceDirectoryController &controller() const { return *controller_; }
     // New rows from the module page: chosen user, page, mode and opened tiles stay.
-    void setRows(std::vector<Json> rows);
+    void setRows(const RecordListModel &rows);
     bool sideBySide() const { return sideBySide_; }
 
 protected:

@@ -53,12 +53,22 @@ RecordListModel *viewModel(std::vector<const char *> columns, std::vector<const 
     return new RecordListModel(std::move(specs), std::move(named), strings, parent);
 }
 
+std::vector<DeviceDirectoryRow> rowsOf(const RecordListModel &rows, bool arabic)
+{
+    std::vector<DeviceDirectoryRow> out;
+    out.reserve(size_t(rows.rowCount()));
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        out.push_back(deviceDirectoryRow(rows.record(row), arabic));
+    }
+    return out;
+}
+
 } // namespace
 
 DeviceDirectoryController::DeviceDirectoryController(
-    PageContext context, std::vector<Json> rows, QObject *parent)
+    PageContext context, const RecordListModel &rows, QObject *parent)
     : PageController(std::move(context), parent)
-    , rows_(std::move(rows))
+    , rows_(rowsOf(rows, this->context().isArabic()))
     , users_(viewModel({ "name", "counts" }, { "key", "selected" }, this->context().strings(), this))
     , details_(viewModel({},
           { "piece", "name", "inside", "title", "priority", "status", "pending", "applicantName",
@@ -125,10 +135,9 @@ std::vector<Json> DeviceDirectoryController::detailRecords() const
     }
     const bool arabic = context().isArabic();
     std::vector<Json> pieces;
-    const auto tile = [&pieces](const Json &row, const QString &inside) {
-        pieces.push_back(
-            { { "piece", "tile" }, { "name", json::toStd(forms::textForm(json::find(row, "id"))) },
-                { "inside", json::toStd(inside) }, { "subject", row } });
+    const auto tile = [&pieces](const DeviceDirectoryRow &row, const QString &inside) {
+        pieces.push_back({ { "piece", "tile" }, { "name", json::toStd(row.id) },
+            { "inside", json::toStd(inside) }, { "subject", row.record } });
     };
     for (const DeviceApprovalEntry &entry : entries_[size_t(group - groups_.data())]) {
         if (entry.devices.size() == 1 && entry.requests.empty()) {
@@ -136,44 +145,41 @@ std::vector<Json> DeviceDirectoryController::detailRecords() const
             continue;
         }
         const QString name = QStringLiteral("device-approval:")
-            + forms::textForm(
-                json::find(entry.devices.empty() ? entry.requests.front() : entry.devices.front(), "id"));
+            + (entry.devices.empty() ? entry.requests.front() : entry.devices.front()).id;
         const QString title = entry.devices.empty()
             ? inlineText(arabic, "جهاز بانتظار المراجعة", "Device awaiting review")
-            : deviceTypeLabel(entry.devices.front(), arabic);
+            : deviceTypeLabel(entry.devices.front().record, arabic);
         pieces.push_back(
             { { "piece", "entry" }, { "name", json::toStd(name) }, { "title", json::toStd(title) },
                 { "priority", json::toStd(DeviceApprovalEntry::priorityLabel(entry.priority(), arabic)) } });
-        for (const Json &row : deviceEntryShownRows(entry, historyMode_)) {
+        for (const DeviceDirectoryRow &row : deviceEntryShownRows(entry, historyMode_)) {
             tile(row, name);
         }
         if (!manages() || entry.requests.empty()) {
             continue;
         }
         pieces.push_back({ { "piece", "policy" }, { "inside", json::toStd(name) } });
-        for (const Json &request : entry.requests) {
+        for (const DeviceDirectoryRow &request : entry.requests) {
             // Headed by the device it names (the last row of that id, as the groups index them),
             // else by the user's name alone.
             Json device { { "user_name", json::toStd(group->name) } };
-            const Json *deviceId = json::find(request, "device_id");
-            for (const Json &candidate : rows_) {
-                const Json *id = json::find(candidate, "id");
+            const Json *deviceId = json::find(request.record, "device_id");
+            for (const DeviceDirectoryRow &candidate : rows_) {
+                const Json *id = json::find(candidate.record, "id");
                 if (deviceId && id && *id == *deviceId) {
-                    device = candidate;
+                    device = candidate.record;
                 }
             }
             const DeviceApplicant applicant = DeviceApplicant::of(device, arabic);
-            const QString status = forms::textForm(json::find(request, "status"));
+            const QString &status = request.status;
             pieces.push_back({ { "piece", "request" },
-                { "name",
-                    json::toStd(
-                        QStringLiteral("device-request:") + forms::textForm(json::find(request, "id"))) },
+                { "name", json::toStd(QStringLiteral("device-request:") + request.id) },
                 { "inside", json::toStd(name) },
                 { "status",
                     json::toStd(context().strings()(status.isEmpty() ? QStringLiteral("status") : status)) },
                 { "pending", !historyMode_ && status == QLatin1String("PENDING") },
                 { "applicantName", json::toStd(applicant.name) }, { "applicantKind", int(applicant.kind) },
-                { "applicantSerial", json::toStd(applicant.serialLine) }, { "subject", request } });
+                { "applicantSerial", json::toStd(applicant.serialLine) }, { "subject", request.record } });
         }
     }
     return pieces;
@@ -190,9 +196,9 @@ Task<> DeviceDirectoryController::decideAt(int piece, QString action)
     co_await decide(request, std::move(action));
 }
 
-void DeviceDirectoryController::setRows(std::vector<Json> rows)
+void DeviceDirectoryController::setRows(const RecordListModel &rows)
 {
-    rows_ = std::move(rows);
+    rows_ = rowsOf(rows, context().isArabic());
     regroup();
 }
 
@@ -256,7 +262,7 @@ Task<> DeviceDirectoryController::load()
         co_return;
     }
     if (answer->records) {
-        enrollments_ = std::move(*answer->records);
+        enrollments_ = deviceDirectoryRows(std::move(*answer->records), context().isArabic());
         errorText_.reset();
     } else {
         errorText_ = answer->failure;

@@ -27,15 +27,16 @@ class DeviceDirectoryController : public PageController {
 public:
     static constexpr int pageSize = 20;
 
-    DeviceDirectoryController(PageContext context, std::vector<Json> rows, QObject *parent = nullptr);
+    // rows: the module page's list of devices.
+    DeviceDirectoryController(PageContext context, const RecordListModel &rows, QObject *parent = nullptr);
 
     bool manages() const;
     // Reads the requests once, with "devices.manage" only.
     void open();
 
     // New rows from the module page: the view state stays.
-    void setRows(std::vector<Json> rows);
-    const std::vector<Json> &enrollments() const { return enrollments_; }
+    void setRows(const RecordListModel &rows);
+    const std::vector<DeviceDirectoryRow> &enrollments() const { return enrollments_; }
     const std::optional<QString> &errorText() const { return errorText_; }
 
     bool historyMode() const { return historyMode_; }
@@ -79,8 +80,8 @@ private:
     std::vector<Json> detailRecords() const;
     Task<> submitDecision(Json request, QString action, url::QueryItems values, QString key);
 
-    std::vector<Json> rows_;
-    std::vector<Json> enrollments_;
+    std::vector<DeviceDirectoryRow> rows_;
+    std::vector<DeviceDirectoryRow> enrollments_;
     std::optional<QString> errorText_;
     int page_ = 1;
     std::optional<QString> selectedKey_;

@@ -20,25 +20,65 @@ namespace {
 // Text and trimmed; empty counts as missing.
 std::optional<QString> clean(const Json &record, const char *key)
 {
-    const QString text = forms::textForm(json::find(record, key)).trimmed();
+    const QString text = json::fieldText(record, key).trimmed();
     if (text.isEmpty()) {
         return std::nullopt;
     }
     return text;
 }
 
-bool pendingRequest(const Json &request)
+std::optional<std::string> written(const Json &record, const char *key)
 {
-    return json::textOr(request, "status") == QLatin1String("PENDING");
+    const Json *value = json::find(record, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    return value->dump();
+}
+
+bool pendingRequest(const DeviceDirectoryRow &request)
+{
+    return request.status == QLatin1String("PENDING");
 }
 
 } // namespace
+
+DeviceDirectoryRow deviceDirectoryRow(Json record, bool arabic)
+{
+    DeviceDirectoryRow row;
+    row.id = json::fieldText(record, "id");
+    row.userId = json::fieldText(record, "user_id");
+    row.status = json::fieldText(record, "status");
+    row.registeredAt = json::fieldText(record, "registered_at");
+    row.cleanId = clean(record, "id");
+    row.cleanDeviceId = clean(record, "device_id");
+    row.installation = clean(record, "installation_id");
+    row.serial = clean(record, "device_serial");
+    row.kind = clean(record, "device_type");
+    row.idJson = written(record, "id");
+    row.deviceIdJson = written(record, "device_id");
+    row.hardwareSerial = json::textOr(record, "serial_source") == QLatin1String("hardware");
+    row.approvalGroup = deviceApprovalGroup(record);
+    row.readableName = deviceReadableName(record, arabic);
+    row.record = std::move(record);
+    return row;
+}
+
+std::vector<DeviceDirectoryRow> deviceDirectoryRows(std::vector<Json> records, bool arabic)
+{
+    std::vector<DeviceDirectoryRow> rows;
+    rows.reserve(records.size());
+    for (Json &record : records) {
+        rows.push_back(deviceDirectoryRow(std::move(record), arabic));
+    }
+    return rows;
+}
 
 int DeviceApprovalEntry::priority() const
 {
     const auto inGroup = [this](const char *group) {
         return std::any_of(devices.begin(), devices.end(),
-            [group](const Json &row) { return deviceApprovalGroup(row) == QLatin1String(group); });
+            [group](const DeviceDirectoryRow &row) { return row.approvalGroup == QLatin1String(group); });
     };
     if (inGroup("approved")) {
         return 0;
@@ -48,8 +88,8 @@ int DeviceApprovalEntry::priority() const
 
 bool DeviceApprovalEntry::awaiting() const
 {
-    return std::any_of(devices.begin(), devices.end(), [](const Json &row) {
-        return deviceApprovalGroup(row) == QLatin1String("pending");
+    return std::any_of(devices.begin(), devices.end(), [](const DeviceDirectoryRow &row) {
+        return row.approvalGroup == QLatin1String("pending");
     }) || std::any_of(requests.begin(), requests.end(), pendingRequest);
 }
 
@@ -66,27 +106,22 @@ QString DeviceApprovalEntry::priorityLabel(int priority, bool arabic)
 }
 
 std::vector<DeviceApprovalEntry> deviceApprovalEntries(
-    const std::vector<Json> &devices, const std::vector<Json> &requests)
+    const std::vector<DeviceDirectoryRow> &devices, const std::vector<DeviceDirectoryRow> &requests)
 {
     QHash<QString, QString> hardware;
     QHash<QString, QSet<QString>> installations;
-    for (const Json &row : devices) {
-        const auto id = clean(row, "id");
-        const auto installation = clean(row, "installation_id");
-        const auto serial = clean(row, "device_serial");
-        const auto kind = clean(row, "device_type");
-        if (id && serial && kind && json::textOr(row, "serial_source") == QLatin1String("hardware")) {
-            hardware.insert(*id, *kind + u':' + serial->toUpper());
+    for (const DeviceDirectoryRow &row : devices) {
+        const auto &id = row.cleanId;
+        if (id && row.serial && row.kind && row.hardwareSerial) {
+            hardware.insert(*id, *row.kind + u':' + row.serial->toUpper());
         }
-        if (id && installation) {
-            installations[*id].insert(*installation);
+        if (id && row.installation) {
+            installations[*id].insert(*row.installation);
         }
     }
-    for (const Json &request : requests) {
-        const auto id = clean(request, "device_id");
-        const auto installation = clean(request, "installation_id");
-        if (id && installation) {
-            installations[*id].insert(*installation);
+    for (const DeviceDirectoryRow &request : requests) {
+        if (request.cleanDeviceId && request.installation) {
+            installations[*request.cleanDeviceId].insert(*request.installation);
         }
     }
 
@@ -116,8 +151,8 @@ std::vector<DeviceApprovalEntry> deviceApprovalEntries(
     };
 
     QSet<QString> seenDevices;
-    for (const Json &row : devices) {
-        const auto id = clean(row, "id");
+    for (const DeviceDirectoryRow &row : devices) {
+        const auto &id = row.cleanId;
         if (id) {
             if (seenDevices.contains(*id)) {
                 continue;
@@ -125,11 +160,11 @@ std::vector<DeviceApprovalEntry> deviceApprovalEntries(
             seenDevices.insert(*id);
         }
         const QString fallback = QStringLiteral("row:%1").arg(entries.size());
-        entry(id, clean(row, "installation_id"), fallback).devices.push_back(row);
+        entry(id, row.installation, fallback).devices.push_back(row);
     }
     QSet<QString> seenRequests;
-    for (const Json &request : requests) {
-        const auto id = clean(request, "id");
+    for (const DeviceDirectoryRow &request : requests) {
+        const auto &id = request.cleanId;
         if (id) {
             if (seenRequests.contains(*id)) {
                 continue;
@@ -137,8 +172,7 @@ std::vector<DeviceApprovalEntry> deviceApprovalEntries(
             seenRequests.insert(*id);
         }
         const QString fallback = QStringLiteral("request:%1").arg(entries.size());
-        entry(clean(request, "device_id"), clean(request, "installation_id"), fallback)
-            .requests.push_back(request);
+        entry(request.cleanDeviceId, request.installation, fallback).requests.push_back(request);
     }
 
     std::stable_sort(
@@ -160,13 +194,13 @@ std::optional<QString> deviceReadableName(const Json &record, bool arabic)
     return deviceApplicantName(record, arabic);
 }
 
-std::vector<DeviceUserGroup> deviceUserGroups(const std::vector<Json> &rows,
-    const std::vector<Json> &enrollments, bool historyMode, bool manages, bool arabic)
+std::vector<DeviceUserGroup> deviceUserGroups(const std::vector<DeviceDirectoryRow> &rows,
+    const std::vector<DeviceDirectoryRow> &enrollments, bool historyMode, bool manages, bool arabic)
 {
-    std::map<std::string, const Json *> byId;
-    for (const Json &row : rows) {
-        if (const Json *id = json::find(row, "id")) {
-            byId[id->dump()] = &row;
+    std::map<std::string, const DeviceDirectoryRow *> byId;
+    for (const DeviceDirectoryRow &row : rows) {
+        if (row.idJson) {
+            byId[*row.idJson] = &row;
         }
     }
     std::vector<DeviceUserGroup> groups;
@@ -181,45 +215,43 @@ std::vector<DeviceUserGroup> deviceUserGroups(const std::vector<Json> &rows,
         return groups.back();
     };
 
-    for (const Json &row : rows) {
-        if (!historyMode && deviceApprovalGroup(row) == QLatin1String("revoked")) {
+    for (const DeviceDirectoryRow &row : rows) {
+        if (!historyMode && row.approvalGroup == QLatin1String("revoked")) {
             continue;
         }
-        const QString userId = forms::textForm(json::find(row, "user_id"));
-        const QString key = !userId.isEmpty()
-            ? QStringLiteral("user:") + userId
-            : QStringLiteral("device:") + forms::textForm(json::find(row, "id"));
+        const QString key = !row.userId.isEmpty() ? QStringLiteral("user:") + row.userId
+                                                  : QStringLiteral("device:") + row.id;
         group(key, [&] {
-            return deviceReadableName(row, arabic)
-                .value_or(inlineText(arabic, "صاحب الجهاز غير متاح", "Device owner unavailable"));
+            return row.readableName.value_or(
+                inlineText(arabic, "صاحب الجهاز غير متاح", "Device owner unavailable"));
         }).devices.push_back(row);
     }
     if (manages) {
-        for (const Json &request : enrollments) {
+        for (const DeviceDirectoryRow &request : enrollments) {
             if (!historyMode && !pendingRequest(request)) {
                 continue;
             }
-            const Json *deviceId = json::find(request, "device_id");
-            const auto indexed = deviceId ? byId.find(deviceId->dump()) : byId.end();
-            const Json *device = indexed == byId.end() ? nullptr : indexed->second;
-            QString userId = forms::textForm(json::find(request, "user_id"));
+            const auto indexed = request.deviceIdJson ? byId.find(*request.deviceIdJson) : byId.end();
+            const DeviceDirectoryRow *device = indexed == byId.end() ? nullptr : indexed->second;
+            QString userId = request.userId;
             if (userId.isEmpty() && device) {
-                userId = forms::textForm(json::find(*device, "user_id"));
+                userId = device->userId;
             }
             QString key;
             if (!userId.isEmpty()) {
                 key = QStringLiteral("user:") + userId;
             } else if (!device) {
-                key = QStringLiteral("request:") + forms::textForm(json::find(request, "id"));
+                key = QStringLiteral("request:") + request.id;
             } else {
-                key = QStringLiteral("device:") + forms::textForm(json::find(*device, "id"));
+                key = QStringLiteral("device:") + device->id;
             }
             group(key, [&] {
-                if (auto name = deviceReadableName(request, arabic)) {
-                    return *name;
+                if (request.readableName) {
+                    return *request.readableName;
                 }
-                return deviceReadableName(device ? *device : Json::object(), arabic)
-                    .value_or(inlineText(arabic, "اسم مقدم الطلب غير متاح", "Applicant name unavailable"));
+                const std::optional<QString> name = device ? device->readableName : std::nullopt;
+                return name.value_or(
+                    inlineText(arabic, "اسم مقدم الطلب غير متاح", "Applicant name unavailable"));
             }).requests.push_back(request);
         }
     }
@@ -229,20 +261,18 @@ std::vector<DeviceUserGroup> deviceUserGroups(const std::vector<Json> &rows,
     return groups;
 }
 
-std::vector<Json> deviceEntryShownRows(const DeviceApprovalEntry &entry, bool historyMode)
+std::vector<DeviceDirectoryRow> deviceEntryShownRows(const DeviceApprovalEntry &entry, bool historyMode)
 {
-    std::vector<Json> shown;
+    std::vector<DeviceDirectoryRow> shown;
     for (const char *group : { "approved", "pending", "revoked" }) {
-        const Json *latest = nullptr;
-        for (const Json &row : entry.devices) {
-            if (deviceApprovalGroup(row) != QLatin1String(group)) {
+        const DeviceDirectoryRow *latest = nullptr;
+        for (const DeviceDirectoryRow &row : entry.devices) {
+            if (row.approvalGroup != QLatin1String(group)) {
                 continue;
             }
             if (historyMode) {
                 shown.push_back(row);
-            } else if (!latest
-                || forms::textForm(json::find(row, "registered_at"))
-                    > forms::textForm(json::find(*latest, "registered_at"))) {
+            } else if (!latest || row.registeredAt > latest->registeredAt) {
                 latest = &row;
             }
         }

@@ -18,10 +18,11 @@ namespace rarade {
 
 namespace {
 
-std::vector<Json> templatesOf(const PageArgs &args)
+std::vector<whatsapp::TemplateRow> templatesOf(const PageArgs &args)
 {
     const Json *templates = json::find(args, "templates");
-    return templates ? api::records(*templates) : std::vector<Json>();
+    return templates ? whatsapp::templateRows(api::records(*templates))
+                     : std::vector<whatsapp::TemplateRow>();
 }
 
 } // namespace

@@ -6,61 +6,47 @@
 
 #include <QRegularExpression>
 
-#include <nlohmann/json.hpp>
-
 #include <map>
 
 namespace rarade::assistant {
 
 namespace {
 
-qint64 revisionOf(const Json &record)
-{
-    return json::integer(record, "revision").value_or(0);
-}
+using whatsapp::TemplateRow;
 
-QString keyOf(const Json &record)
+// A template without a revision counts as the first.
+qint64 revisionOf(const TemplateRow &record)
 {
-    const Json *key = json::find(record, "template_key");
-    if (!key || key->is_null()) {
-        return {};
-    }
-    return key->is_string() ? json::textOr(record, "template_key") : QString::fromStdString(key->dump());
-}
-
-QString variableText(const Json &entry)
-{
-    return entry.is_string() ? QString::fromStdString(entry.get<std::string>())
-                             : QString::fromStdString(entry.dump());
+    return record.revision.value_or(0);
 }
 
 } // namespace
 
-TemplateCardView templateCardView(const Json &record)
+TemplateCardView templateCardView(const TemplateRow &record)
 {
     TemplateCardView view;
-    view.name = cleanDisplayName(json::textOr(record, "display_name"));
-    view.status = json::textOr(record, "status");
-    view.revision = json::integer(record, "revision").value_or(1);
+    view.name = cleanDisplayName(record.displayName);
+    view.status = record.status;
+    view.revision = record.revision.value_or(1);
     view.readable = withoutHiddenMarks(whatsapp::readableTemplate(record));
     view.sample = withoutHiddenMarks(whatsapp::readableTemplate(record, { .example = true }));
-    if (const Json *variables = json::find(record, "variables"); variables && variables->is_array()) {
-        for (const Json &entry : *variables) {
-            view.variables.push_back(whatsapp::variableLabel(variableText(entry)));
+    if (record.variables) {
+        for (const whatsapp::TemplateValue &entry : *record.variables) {
+            view.variables.push_back(whatsapp::variableLabel(entry.written));
         }
     }
     return view;
 }
 
-std::vector<Json> templateCards(const std::vector<Json> &templates)
+std::vector<TemplateRow> templateCards(const std::vector<TemplateRow> &templates)
 {
-    std::vector<Json> cards;
+    std::vector<TemplateRow> cards;
     std::map<QString, size_t> atKey;
-    for (const Json &record : templates) {
-        if (json::textOr(record, "language") != u"ar") {
+    for (const TemplateRow &record : templates) {
+        if (record.language != u"ar") {
             continue;
         }
-        const QString key = keyOf(record);
+        const QString key = record.keyWritten();
         const auto found = atKey.find(key);
         if (found == atKey.end()) {
             atKey.emplace(key, cards.size());
@@ -72,11 +58,12 @@ std::vector<Json> templateCards(const std::vector<Json> &templates)
     return cards;
 }
 
-qint64 expectedRevision(const std::vector<Json> &templates, const QString &key, const QString &language)
+qint64 expectedRevision(
+    const std::vector<TemplateRow> &templates, const QString &key, const QString &language)
 {
     qint64 greatest = 0;
-    for (const Json &record : templates) {
-        if (keyOf(record) == key && json::textOr(record, "language") == language) {
+    for (const TemplateRow &record : templates) {
+        if (record.keyWritten() == key && record.language == language) {
             greatest = std::max(greatest, revisionOf(record));
         }
     }
@@ -88,15 +75,12 @@ QString newTemplateKey()
     return QStringLiteral("message_") + api::requestUuid().remove(u'-');
 }
 
-QString approvalPath(const Json &record)
+QString approvalPath(const TemplateRow &record)
 {
-    const Json *id = json::find(record, "id");
-    const QString text = !id || id->is_null() ? QString()
-        : id->is_string()                     ? json::textOr(record, "id")
-                                              : QString::fromStdString(id->dump());
-    const bool draft = json::textOr(record, "status") == u"draft";
+    const QString id = record.id ? record.id->written : QString();
+    const bool draft = record.status == u"draft";
     return api::path(
-        { "channels/whatsapp/assistant/templates", api::Id { text }, draft ? "submit" : "refresh" });
+        { "channels/whatsapp/assistant/templates", api::Id { id }, draft ? "submit" : "refresh" });
 }
 
 bool placeholdersBound(const QString &body, int count)

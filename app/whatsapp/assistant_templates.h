@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/json.h"
+#include "app/whatsapp/template_rows.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@ namespace rarade::assistant {
 
 // The Arabic records, one per "template_key" in the order the keys first occur: a later record
 // replaces an earlier one only with a greater "revision" (none counts as 0).
-std::vector<Json> templateCards(const std::vector<Json> &templates);
+std::vector<whatsapp::TemplateRow> templateCards(const std::vector<whatsapp::TemplateRow> &templates);
 
 // What a template's card draws, read once from its record.
 struct TemplateCardView {
@@ -28,16 +28,17 @@ struct TemplateCardView {
     // Each of "variables" as its label, in order.
     std::vector<QString> variables;
 };
-TemplateCardView templateCardView(const Json &record);
+TemplateCardView templateCardView(const whatsapp::TemplateRow &record);
 
 // The greatest "revision" of that key and language among the templates; 0 when none has one.
-qint64 expectedRevision(const std::vector<Json> &templates, const QString &key, const QString &language);
+qint64 expectedRevision(
+    const std::vector<whatsapp::TemplateRow> &templates, const QString &key, const QString &language);
 
 // "message_" and 32 lower-case hexadecimal digits.
 QString newTemplateKey();
 
 // ".../templates/<id>/submit" for a draft, else ".../refresh", the id as one path segment.
-QString approvalPath(const Json &record);
+QString approvalPath(const whatsapp::TemplateRow &record);
 
 // Every "{{n}}" (ASCII digits) of the body names a variable from 1 to count, written without a
 // leading zero: "{{01}}" is never filled in, so it is refused like a number no variable binds.

@@ -11,19 +11,20 @@ namespace rarade::campaign {
 
 namespace {
 
+using whatsapp::TemplateRow;
+
 // A key written as a number still names its template.
-std::optional<QString> keyOf(const Json &record)
+std::optional<QString> keyOf(const TemplateRow &record)
 {
-    const Json *key = json::find(record, "template_key");
-    if (!key || key->is_null()) {
+    if (!record.key) {
         return std::nullopt;
     }
-    return key->is_string() ? json::fromStd(key->get<std::string>()) : QString::fromUtf8(json::compact(*key));
+    return record.key->written;
 }
 
-QString nameOf(const Json &record)
+QString nameOf(const TemplateRow &record)
 {
-    return cleanDisplayName(json::textOr(record, "display_name"));
+    return cleanDisplayName(record.displayName);
 }
 
 // Appends key with its label, or relabels it where it first came.
@@ -55,12 +56,12 @@ QString count(const Json &entry, const char *key)
 
 } // namespace
 
-std::vector<Choice> panelChoices(const std::vector<Json> &templates, bool arabic)
+std::vector<Choice> panelChoices(const std::vector<TemplateRow> &templates, bool arabic)
 {
     url::QueryItems labels;
     std::vector<std::pair<QString, std::pair<qint64, QString>>> previews;
-    for (const Json &record : templates) {
-        if (json::textOr(record, "language") != u"ar") {
+    for (const TemplateRow &record : templates) {
+        if (record.language != u"ar") {
             continue;
         }
         const std::optional<QString> key = keyOf(record);
@@ -74,8 +75,8 @@ std::vector<Choice> panelChoices(const std::vector<Json> &templates, bool arabic
         // A record without a key is still the panel's choice of the empty key.
         const QString chosen = key.value_or(QString());
         offer(labels, chosen, label);
-        const qint64 revision = json::integer(record, "revision").value_or(0);
-        const QString body = withoutHiddenMarks(json::textOr(record, "body"));
+        const qint64 revision = record.revision.value_or(0);
+        const QString body = withoutHiddenMarks(record.body);
         bool known = false;
         for (auto &[previewKey, best] : previews) {
             if (previewKey == chosen) {
@@ -109,10 +110,10 @@ std::optional<QString> chosenKey(const std::vector<Choice> &choices, const std::
     return choices.front().key;
 }
 
-url::QueryItems formChoices(const std::vector<Json> &templates)
+url::QueryItems formChoices(const std::vector<TemplateRow> &templates)
 {
     url::QueryItems items;
-    for (const Json &record : templates) {
+    for (const TemplateRow &record : templates) {
         const std::optional<QString> key = keyOf(record);
         if (!key) {
             continue;

@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/url.h"
+#include "app/whatsapp/template_rows.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,7 @@ struct Choice {
 
 // The Arabic templates by "template_key" in first-seen order; a repeated key takes the label of its
 // last record. The preview is the highest "revision" (none counts as 0), the later on a tie.
-std::vector<Choice> panelChoices(const std::vector<Json> &templates, bool arabic);
+std::vector<Choice> panelChoices(const std::vector<whatsapp::TemplateRow> &templates, bool arabic);
 
 // remembered when still offered, else the first choice, else none.
 std::optional<QString> chosenKey(
@@ -32,7 +33,7 @@ std::optional<QString> chosenKey(
 
 // The form's template options: every language, labelled "display_name", else the key; the last
 // record of a key gives its label.
-url::QueryItems formChoices(const std::vector<Json> &templates);
+url::QueryItems formChoices(const std::vector<whatsapp::TemplateRow> &templates);
 
 // The five value keys, in the order the request writes them.
 const QStringList &valueKeys();

@@ -43,17 +43,16 @@ QString variableLabel(const QString &key)
     return entry ? QString::fromUtf16(entry->label) : key;
 }
 
-QString readableTemplate(const Json &record, ReadableOptions options)
+QString readableTemplate(const TemplateRow &row, ReadableOptions options)
 {
-    QString body = json::textOr(record, "body");
-    const Json *variables = json::find(record, "variables");
-    if (!variables || !variables->is_array()) {
+    QString body = row.body;
+    if (!row.variables) {
         return body;
     }
     int n = 0;
-    for (const Json &entry : *variables) {
+    for (const TemplateValue &entry : *row.variables) {
         ++n;
-        const QString key = entry.is_string() ? QString::fromStdString(entry.get<std::string>()) : QString();
+        const QString key = entry.text().value_or(QString());
         const TemplateVariable *known = variable(key);
         const QString replacement = options.example && known
             ? QString::fromUtf16(known->sample)
@@ -61,6 +60,11 @@ QString readableTemplate(const Json &record, ReadableOptions options)
         body.replace(QStringLiteral("{{%1}}").arg(n), replacement);
     }
     return body;
+}
+
+QString readableTemplate(const Json &record, ReadableOptions options)
+{
+    return readableTemplate(templateRow(record), options);
 }
 
 } // namespace rarade::whatsapp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json.h"
+#include "app/whatsapp/template_rows.h"
 
 #include <QString>
 
@@ -41,6 +42,7 @@ struct ReadableOptions {
 
 // The body with each numbered placeholder replaced by its variable's label in brackets (or its
 // sample). A placeholder beyond the variables, or any other brace text, stays as written.
+QString readableTemplate(const TemplateRow &row, ReadableOptions options = {});
 QString readableTemplate(const Json &record, ReadableOptions options = {});
 
 } // namespace rarade::whatsapp

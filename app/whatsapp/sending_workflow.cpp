@@ -38,12 +38,13 @@ Json workflowRoutes(const Json &policy)
     return routes;
 }
 
-std::vector<ListOption> caseTemplateOptions(const std::vector<Json> &templates, const QString &caseKey)
+std::vector<ListOption> caseTemplateOptions(
+    const std::vector<whatsapp::TemplateRow> &templates, const QString &caseKey)
 {
     const QString category
         = caseKey == u"marketing" ? QStringLiteral("marketing") : QStringLiteral("utility");
     return templateOptions(
-        templates, [&](const Json &record) { return json::textOr(record, "category") == category; });
+        templates, [&](const whatsapp::TemplateRow &record) { return record.category == category; });
 }
 
 const WorkflowChoice *findWorkflowChoice(std::span<const WorkflowChoice> choices, const QString &key)

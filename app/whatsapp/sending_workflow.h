@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/ui/kit/option_list_dialog.h"
+#include "app/whatsapp/template_rows.h"
 
 #include <QString>
 
@@ -52,7 +53,8 @@ const WorkflowChoice *findWorkflowChoice(std::span<const WorkflowChoice> choices
 Json workflowRoutes(const Json &policy);
 
 // The templates a case may use: marketing ones for "marketing", utility ones for every other case.
-std::vector<ListOption> caseTemplateOptions(const std::vector<Json> &templates, const QString &caseKey);
+std::vector<ListOption> caseTemplateOptions(
+    const std::vector<whatsapp::TemplateRow> &templates, const QString &caseKey);
 
 // The capacity line of a "provider_limit": the tier and its phrase once Meta verified the account.
 QString capacityLine(const Json *providerLimit, bool arabic);

@@ -35,10 +35,10 @@ const QString libraryPath = QStringLiteral("/channels/whatsapp/assistant/workflo
 const QString connectionPath = QStringLiteral("/channels/whatsapp/assistant/connection");
 const QString availabilityPath = QStringLiteral("/channels/whatsapp/signup/availability");
 
-std::vector<Json> officeTemplatesOf(const Json &library)
+std::vector<whatsapp::TemplateRow> officeTemplatesOf(const Json &library)
 {
     const Json *office = json::find(library, "office");
-    return office ? api::records(*office) : std::vector<Json>();
+    return office ? whatsapp::templateRows(api::records(*office)) : std::vector<whatsapp::TemplateRow>();
 }
 
 // The revision dialog: the name on one line, the text on four to nine.
@@ -171,6 +171,7 @@ void WhatsAppWorkflowController::sessionChanged()
     watch_.cancel();
     policy_ = Json::object();
     library_ = Json::object();
+    officeTemplates_.clear();
     connection_ = Json::object();
     signupAvailable_ = false;
     routes_ = workflowRoutes(policy_);
@@ -223,6 +224,7 @@ Task<> WhatsAppWorkflowController::loadNow(quint64 generation)
     }
     policy_ = std::move(answers[0]);
     library_ = std::move(answers[1]);
+    officeTemplates_ = officeTemplatesOf(library_);
     connection_ = std::move(answers[2]);
     signupAvailable_ = json::boolean(answers[3], "available") == true;
     automation_ = json::boolean(policy_, "automation_enabled") == true;
@@ -332,16 +334,16 @@ void WhatsAppWorkflowController::installTemplates()
 
 Task<> WhatsAppWorkflowController::compose()
 {
-    if (!hasReadyTemplate(officeTemplatesOf(library_))) {
+    if (!hasReadyTemplate(officeTemplates_)) {
         std::function<Task<>()> install = [this] { return installAction(); };
         co_await performNow(std::move(install));
         // A failed install has shown the panel's action error.
-        if (!shown() || !hasReadyTemplate(officeTemplatesOf(library_))) {
+        if (!shown() || !hasReadyTemplate(officeTemplates_)) {
             co_return;
         }
     }
     const QString identity = whatsAppSessionIdentity(context());
-    auto *composition = new WhatsAppCompose(context(), officeTemplatesOf(library_), host(), host());
+    auto *composition = new WhatsAppCompose(context(), officeTemplates_, host(), host());
     composition_ = composition;
     co_await untilClosed(composition->exec());
     delete composition_.data();
@@ -537,7 +539,7 @@ QString WhatsAppWorkflowController::templateKey(const QString &caseKey) const
 
 std::vector<ListOption> WhatsAppWorkflowController::templateOptions(const QString &caseKey) const
 {
-    return caseTemplateOptions(officeTemplatesOf(library_), caseKey);
+    return caseTemplateOptions(officeTemplates_, caseKey);
 }
 
 bool WhatsAppWorkflowController::handoffAwaitsOwner() const

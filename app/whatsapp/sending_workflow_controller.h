@@ -113,6 +113,8 @@ private:
     quint64 generation_ = 0;
     Json policy_ = Json::object();
     Json library_ = Json::object();
+    // The library's "office" templates, read with it.
+    std::vector<whatsapp::TemplateRow> officeTemplates_;
     Json connection_ = Json::object();
     bool signupAvailable_ = false;
     Json routes_ = Json::object();

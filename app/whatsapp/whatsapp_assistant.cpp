@@ -471,7 +471,7 @@ QWidget *WhatsAppAssistant::templateGrid(int first, int count, QWidget *parent)
     grid->setObjectName(QStringLiteral("wa-template-grid"));
     const bool may = state_->mayWrite() && state_->manage() && !state_->busy();
     for (int i = first; i < first + count && i < int(cards_.size()); ++i) {
-        const Json &record = cards_[size_t(i)];
+        const whatsapp::TemplateRow &record = cards_[size_t(i)];
         std::function<void()> edit, approve;
         if (may) {
             edit = [state = state_, record] { state->editTemplate(record); };

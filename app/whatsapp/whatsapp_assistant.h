@@ -75,7 +75,7 @@ private:
     QPushButton *addTemplate_;
     QWidget *templatesEmpty_;
     LocalResultsPage *templatePages_;
-    std::vector<Json> cards_;
+    std::vector<whatsapp::TemplateRow> cards_;
     quintptr templateList_ = 0;
     int drawnLoads_ = -1;
     bool drawnReply_ = false;

@@ -251,7 +251,8 @@ void WhatsAppAssistantState::store(std::vector<Json> answers, Json policy)
     // Every shape is checked before anything is stored: a bad answer leaves the page as it was.
     objectOf(std::move(answers[0]));
     Json connection = objectOf(std::move(answers[1]));
-    std::vector<Json> templates = api::records(objectOf(std::move(answers[2])));
+    std::vector<whatsapp::TemplateRow> templates
+        = whatsapp::templateRows(api::records(objectOf(std::move(answers[2]))));
     std::vector<Json> outbox = api::records(objectOf(std::move(answers[3])));
     std::vector<Json> inbox = api::records(objectOf(std::move(answers[4])));
     const bool signup = json::boolean(objectOf(std::move(answers[5])), "available").value_or(false);
@@ -283,8 +284,8 @@ void WhatsAppAssistantState::store(std::vector<Json> answers, Json policy)
             ++counts_.delivered;
         }
     }
-    for (const Json &record : templates_) {
-        if (json::textOr(record, "status") == u"approved") {
+    for (const whatsapp::TemplateRow &record : templates_) {
+        if (record.status == u"approved") {
             ++counts_.approved;
         }
     }
@@ -386,7 +387,7 @@ Task<> WhatsAppAssistantState::replyNow(Json entry)
     load();
 }
 
-void WhatsAppAssistantState::requestApproval(const Json &record)
+void WhatsAppAssistantState::requestApproval(const whatsapp::TemplateRow &record)
 {
     const QString path = assistant::approvalPath(record);
     action([api = &context().api(), path, abort = abortSignal()] { return postEmpty(*api, path, abort); });
@@ -425,12 +426,12 @@ void WhatsAppAssistantState::setPreviewLanguage(QString code)
     }
 }
 
-void WhatsAppAssistantState::editTemplate(std::optional<Json> record)
+void WhatsAppAssistantState::editTemplate(std::optional<whatsapp::TemplateRow> record)
 {
-    run(editTemplateNow(record.value_or(Json::object())));
+    run(editTemplateNow(std::move(record)));
 }
 
-Task<> WhatsAppAssistantState::editTemplateNow(Json record)
+Task<> WhatsAppAssistantState::editTemplateNow(std::optional<whatsapp::TemplateRow> record)
 {
     const auto before = whatsapp_consent::snapshotOf(context());
     auto *editor = new WhatsAppTemplateEditor(record, host());
@@ -445,7 +446,7 @@ Task<> WhatsAppAssistantState::editTemplateNow(Json record)
     }
     Json body = std::move(**result);
     const QString language = json::textOr(body, "language", u"ar"_qs);
-    QString key = json::textOr(record, "template_key");
+    QString key = record ? record->keyText() : QString();
     if (key.isEmpty()) {
         key = assistant::newTemplateKey();
     }

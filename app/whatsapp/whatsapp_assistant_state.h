@@ -5,6 +5,7 @@
 #include "app/ui/page/foreground_return.h"
 #include "app/ui/page/page_controller.h"
 #include "app/whatsapp/campaign_choices.h"
+#include "app/whatsapp/template_rows.h"
 
 #include <QString>
 
@@ -60,9 +61,9 @@ public:
     // The template editor on this record (none: a new template), then the save as a new revision
     // and a reload. It asks neither busy nor action: an editor opened before the page became busy
     // still saves.
-    void editTemplate(std::optional<Json> record);
+    void editTemplate(std::optional<whatsapp::TemplateRow> record);
     // Through action: a draft's request for Meta's approval, any other record's refresh of it.
-    void requestApproval(const Json &record);
+    void requestApproval(const whatsapp::TemplateRow &record);
     // The manual campaign: clients, the form and its preview, then the confirmed send through action.
     void campaign(std::optional<QString> initialTemplate = std::nullopt,
         std::optional<QString> initialCategory = std::nullopt);
@@ -94,7 +95,7 @@ public:
     const Json &policy() const { return policy_; }
     bool signupAvailable() const { return signupAvailable_; }
     bool ready() const;
-    const std::vector<Json> &templates() const { return templates_; }
+    const std::vector<whatsapp::TemplateRow> &templates() const { return templates_; }
     // Bumped by every stored load: the panels get the templates again.
     int loads() const { return loads_; }
 
@@ -119,7 +120,7 @@ private:
     Task<> loadNow(QString identity);
     Task<> actionNow(Operation op);
     Task<> replyNow(Json entry);
-    Task<> editTemplateNow(Json record);
+    Task<> editTemplateNow(std::optional<whatsapp::TemplateRow> record);
     void store(std::vector<Json> answers, Json policy);
     QString text(const char16_t *arabic, const char16_t *english) const;
 
@@ -128,7 +129,7 @@ private:
     Json connection_ = Json::object();
     Json policy_ = Json::object();
     bool signupAvailable_ = false;
-    std::vector<Json> templates_;
+    std::vector<whatsapp::TemplateRow> templates_;
     std::unique_ptr<RecordListModel> outbox_;
     std::unique_ptr<RecordListModel> inbox_;
     Counts counts_;

@@ -31,12 +31,6 @@ namespace {
 const QString previewPath = QStringLiteral("/channels/whatsapp/assistant/workflow/compose/preview");
 const QString confirmPath = QStringLiteral("/channels/whatsapp/assistant/workflow/compose");
 
-double revisionOf(const Json &record)
-{
-    const Json *revision = json::find(record, "revision");
-    return revision && revision->is_number() ? revision->get<double>() : 0;
-}
-
 QString languageOf(const std::optional<Json> &client)
 {
     const QString language = client ? json::textOr(*client, "preferred_language") : QString();
@@ -45,22 +39,21 @@ QString languageOf(const std::optional<Json> &client)
 
 } // namespace
 
-bool hasReadyTemplate(const std::vector<Json> &office)
+bool hasReadyTemplate(const std::vector<whatsapp::TemplateRow> &office)
 {
-    return std::any_of(office.begin(), office.end(), [](const Json &record) {
-        return forms::textForm(json::find(record, "template_key")).startsWith(u"ready_");
-    });
+    return std::any_of(office.begin(), office.end(),
+        [](const whatsapp::TemplateRow &record) { return record.keyField().startsWith(u"ready_"); });
 }
 
-std::vector<ListOption> composeTemplateChoices(const std::vector<Json> &office)
+std::vector<ListOption> composeTemplateChoices(const std::vector<whatsapp::TemplateRow> &office)
 {
     std::vector<ListOption> choices;
-    for (const Json &record : office) {
-        if (json::textOr(record, "language") != u"ar") {
+    for (const whatsapp::TemplateRow &record : office) {
+        if (record.language != u"ar") {
             continue;
         }
-        const QString key = forms::textForm(json::find(record, "template_key"));
-        const QString name = forms::textForm(json::find(record, "display_name"));
+        const QString key = record.keyField();
+        const QString name = record.nameField;
         auto kept = std::find_if(
             choices.begin(), choices.end(), [&](const ListOption &choice) { return choice.value == key; });
         if (kept != choices.end()) {
@@ -72,16 +65,15 @@ std::vector<ListOption> composeTemplateChoices(const std::vector<Json> &office)
     return choices;
 }
 
-std::optional<Json> composeTemplate(
-    const std::vector<Json> &office, const QString &key, const QString &language)
+std::optional<whatsapp::TemplateRow> composeTemplate(
+    const std::vector<whatsapp::TemplateRow> &office, const QString &key, const QString &language)
 {
-    std::optional<Json> best;
-    for (const Json &record : office) {
-        if (forms::textForm(json::find(record, "template_key")) != key
-            || json::textOr(record, "language") != language) {
+    std::optional<whatsapp::TemplateRow> best;
+    for (const whatsapp::TemplateRow &record : office) {
+        if (record.keyField() != key || record.language != language) {
             continue;
         }
-        if (!best || revisionOf(record) > revisionOf(*best)) {
+        if (!best || record.revisionNumber > best->revisionNumber) {
             best = record;
         }
     }
@@ -127,7 +119,7 @@ bool composeFilledByServer(const QString &variable)
 }
 
 WhatsAppCompose::WhatsAppCompose(
-    PageContext context, std::vector<Json> office, QWidget *noticeOver, QWidget *parent)
+    PageContext context, std::vector<whatsapp::TemplateRow> office, QWidget *noticeOver, QWidget *parent)
     : PageController(std::move(context), parent)
     , office_(std::move(office))
     , noticeOver_(noticeOver)
@@ -290,9 +282,9 @@ void WhatsAppCompose::setTemplate(const QString &templateKey)
     template_ = composeTemplate(office_, templateKey, languageOf(client_));
     values_.clear();
     if (template_) {
-        if (const Json *variables = json::find(*template_, "variables"); variables && variables->is_array()) {
-            for (const Json &variable : *variables) {
-                const QString name = forms::textForm(&variable);
+        if (template_->variables) {
+            for (const whatsapp::TemplateValue &variable : *template_->variables) {
+                const QString name = variable.field();
                 if (!composeFilledByServer(name)) {
                     values_.emplace_back(name, QString());
                 }
@@ -338,9 +330,7 @@ Json WhatsAppCompose::body() const
     const Json *id = client_ ? json::find(*client_, "id") : nullptr;
     return Json { { "request_id", requestId_.toStdString() }, { "client_id", id ? *id : Json() },
         { "flow_key", caseKey_.toStdString() },
-        { "template_key",
-            template_ ? forms::textForm(json::find(*template_, "template_key")).toStdString()
-                      : std::string() },
+        { "template_key", template_ ? template_->keyField().toStdString() : std::string() },
         { "values", std::move(values) } };
 }
 

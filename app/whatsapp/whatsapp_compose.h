@@ -4,6 +4,7 @@
 #include "app/core/task.h"
 #include "app/ui/kit/option_list_dialog.h"
 #include "app/ui/page/page_controller.h"
+#include "app/whatsapp/template_rows.h"
 
 #include <QPointer>
 #include <QString>
@@ -26,13 +27,13 @@ class QWidget;
 namespace rarade {
 
 // Whether any office template's key begins with "ready_": the ready catalogue is installed.
-bool hasReadyTemplate(const std::vector<Json> &office);
+bool hasReadyTemplate(const std::vector<whatsapp::TemplateRow> &office);
 // The office's Arabic templates as key and name, in the order first met; a repeated key keeps its
 // place and takes the later name.
-std::vector<ListOption> composeTemplateChoices(const std::vector<Json> &office);
+std::vector<ListOption> composeTemplateChoices(const std::vector<whatsapp::TemplateRow> &office);
 // The template of key in language with the greatest "revision"; none without such a version.
-std::optional<Json> composeTemplate(
-    const std::vector<Json> &office, const QString &key, const QString &language);
+std::optional<whatsapp::TemplateRow> composeTemplate(
+    const std::vector<whatsapp::TemplateRow> &office, const QString &key, const QString &language);
 // The label of a value field; an unknown variable is its own label.
 QString composeValueLabel(const QString &variable, bool arabic);
 // The text of a blocking reason; empty when nothing blocks.
@@ -44,7 +45,8 @@ class WhatsAppCompose : public PageController {
     Q_OBJECT
 public:
     // office: the office templates read with the panel; noticeOver: where failures are told.
-    WhatsAppCompose(PageContext context, std::vector<Json> office, QWidget *noticeOver, QWidget *parent);
+    WhatsAppCompose(
+        PageContext context, std::vector<whatsapp::TemplateRow> office, QWidget *noticeOver, QWidget *parent);
 
     // Opens the dialog and completes when it has closed.
     Task<int> exec();
@@ -77,11 +79,11 @@ private:
     void rebuildValues();
     void showState();
 
-    std::vector<Json> office_;
+    std::vector<whatsapp::TemplateRow> office_;
     QPointer<QWidget> noticeOver_;
     QString identity_;
     std::optional<Json> client_;
-    std::optional<Json> template_;
+    std::optional<whatsapp::TemplateRow> template_;
     std::optional<Json> preview_;
     QString caseKey_ = QStringLiteral("general");
     QString requestId_;

@@ -25,16 +25,16 @@ bool mayChangeWhatsAppSettings(const PageContext &context)
     return role == u"OFFICE_OWNER" || role == u"PLATFORM_OWNER";
 }
 
-std::vector<ListOption> templateOptions(
-    const std::vector<Json> &templates, const std::function<bool(const Json &)> &keep)
+std::vector<ListOption> templateOptions(const std::vector<whatsapp::TemplateRow> &templates,
+    const std::function<bool(const whatsapp::TemplateRow &)> &keep)
 {
     std::vector<ListOption> options;
-    for (const Json &record : templates) {
-        const QString key = json::textOr(record, "template_key");
+    for (const whatsapp::TemplateRow &record : templates) {
+        const QString key = record.keyText();
         if (key.isEmpty() || !keep(record)) {
             continue;
         }
-        QString name = cleanDisplayName(json::textOr(record, "display_name"));
+        QString name = cleanDisplayName(record.displayName);
         if (name.isEmpty()) {
             name = withoutHiddenMarks(key);
         }

@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/ui/kit/option_list_dialog.h"
+#include "app/whatsapp/template_rows.h"
 
 #include <QLoggingCategory>
 #include <QString>
@@ -26,7 +27,7 @@ bool mayChangeWhatsAppSettings(const PageContext &context);
 
 // The templates a setting may use, one option per "template_key" in the order first met, labelled
 // with its "display_name" (its key without one); a later record of a key gives the name.
-std::vector<ListOption> templateOptions(
-    const std::vector<Json> &templates, const std::function<bool(const Json &)> &keep);
+std::vector<ListOption> templateOptions(const std::vector<whatsapp::TemplateRow> &templates,
+    const std::function<bool(const whatsapp::TemplateRow &)> &keep);
 
 } // namespace rarade

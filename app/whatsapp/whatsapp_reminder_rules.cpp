@@ -18,7 +18,7 @@
 namespace rarade {
 
 WhatsAppReminderRules::WhatsAppReminderRules(
-    PageContext context, bool manual, std::vector<Json> templates, QWidget *parent)
+    PageContext context, bool manual, std::vector<whatsapp::TemplateRow> templates, QWidget *parent)
     : QWidget(parent)
     , controller_(new WhatsAppReminderRulesController(context, manual, std::move(templates), this))
 {

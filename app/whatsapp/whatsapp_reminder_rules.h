@@ -26,12 +26,15 @@ class RecordListModel;
 class WhatsAppReminderRules : public QWidget {
     Q_OBJECT
 public:
-    WhatsAppReminderRules(
-        PageContext context, bool manual, std::vector<Json> templates, QWidget *parent = nullptr);
+    WhatsAppReminderRules(PageContext context, bool manual, std::vector<whatsapp::TemplateRow> templates,
+        QWidget *parent = nullptr);
 
     WhatsAppReminderRulesController &controller() { return *controller_; }
     // A new template list does not rebuild the panel, which would load it again.
-    void setTemplates(std::vector<Json> templates) { controller_->setTemplates(std::move(templates)); }
+    void setTemplates(std::vector<whatsapp::TemplateRow> templates)
+    {
+        controller_->setTemplates(std::move(templates));
+    }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -29,7 +29,7 @@ constexpr KnownRule knownRules[] = {
 } // namespace
 
 WhatsAppReminderRulesController::WhatsAppReminderRulesController(
-    PageContext context, bool manual, std::vector<Json> templates, QObject *parent)
+    PageContext context, bool manual, std::vector<whatsapp::TemplateRow> templates, QObject *parent)
     : PageController(std::move(context), parent)
     , manual_(manual)
     , templates_(std::move(templates))
@@ -126,10 +126,10 @@ Task<> WhatsAppReminderRulesController::changeNow(Json rule, bool enabled, bool 
     const bool mustChoose = enabled && (choose || (templateKey.isEmpty() && !manual_));
     if (mustChoose) {
         const bool manual = manual_;
-        std::vector<ListOption> options = templateOptions(templates_, [manual](const Json &record) {
-            return json::textOr(record, "category") == u"utility"
-                && (manual || json::textOr(record, "status") == u"approved");
-        });
+        std::vector<ListOption> options
+            = templateOptions(templates_, [manual](const whatsapp::TemplateRow &record) {
+                  return record.category == u"utility" && (manual || record.status == u"approved");
+              });
         if (options.empty()) {
             error_ = context().text(
                 u"أضف قالباً إجرائياً معتمداً أولاً. الرسائل لا تستخدم لغة بديلة عند غياب قالب الموكل.",

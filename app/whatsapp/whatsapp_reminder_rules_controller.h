@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/ui/page/page_controller.h"
+#include "app/whatsapp/template_rows.h"
 
 #include <QString>
 
@@ -19,8 +20,8 @@ class RecordListModel;
 class WhatsAppReminderRulesController : public PageController {
     Q_OBJECT
 public:
-    WhatsAppReminderRulesController(
-        PageContext context, bool manual, std::vector<Json> templates, QObject *parent = nullptr);
+    WhatsAppReminderRulesController(PageContext context, bool manual,
+        std::vector<whatsapp::TemplateRow> templates, QObject *parent = nullptr);
     ~WhatsAppReminderRulesController() override;
 
     // "/channels/whatsapp/assistant/manual/rules" or "/channels/whatsapp/assistant/rules".
@@ -32,7 +33,7 @@ public:
     // Switches the rule of this row on or off; choose asks for its template first.
     void change(int row, bool enabled, bool choose);
     // The office's templates as the assistant loaded them last.
-    void setTemplates(std::vector<Json> templates) { templates_ = std::move(templates); }
+    void setTemplates(std::vector<whatsapp::TemplateRow> templates) { templates_ = std::move(templates); }
 
     bool manual() const { return manual_; }
     bool busy() const { return busy_; }
@@ -47,7 +48,7 @@ private:
     Task<> changeNow(Json rule, bool enabled, bool choose);
 
     bool manual_;
-    std::vector<Json> templates_;
+    std::vector<whatsapp::TemplateRow> templates_;
     std::unique_ptr<RecordListModel> rules_;
     bool busy_ = false;
     std::optional<QString> error_;

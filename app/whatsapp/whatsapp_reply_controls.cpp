@@ -17,8 +17,9 @@
 
 namespace rarade {
 
-WhatsAppReplyControls::WhatsAppReplyControls(PageContext context, std::vector<Json> templates,
-    std::function<void(bool)> onManualRepliesChanged, SharePasswordCheck confirmPassword, QWidget *parent)
+WhatsAppReplyControls::WhatsAppReplyControls(PageContext context,
+    std::vector<whatsapp::TemplateRow> templates, std::function<void(bool)> onManualRepliesChanged,
+    SharePasswordCheck confirmPassword, QWidget *parent)
     : QWidget(parent)
     , controller_(new WhatsAppReplyControlsController(
           context, std::move(templates), std::move(onManualRepliesChanged), std::move(confirmPassword), this))

@@ -25,13 +25,16 @@ namespace rarade {
 class WhatsAppReplyControls : public QWidget {
     Q_OBJECT
 public:
-    WhatsAppReplyControls(PageContext context, std::vector<Json> templates,
+    WhatsAppReplyControls(PageContext context, std::vector<whatsapp::TemplateRow> templates,
         std::function<void(bool)> onManualRepliesChanged, SharePasswordCheck confirmPassword,
         QWidget *parent = nullptr);
 
     WhatsAppReplyControlsController &controller() { return *controller_; }
     // A new template list does not rebuild the panel, which would load it again.
-    void setTemplates(std::vector<Json> templates) { controller_->setTemplates(std::move(templates)); }
+    void setTemplates(std::vector<whatsapp::TemplateRow> templates)
+    {
+        controller_->setTemplates(std::move(templates));
+    }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -21,20 +21,19 @@ namespace {
 
 // The acknowledgement names the client and the office and nothing else: the server has no other
 // value to fill when it answers by itself.
-bool acknowledgementTemplate(const Json &record)
+bool acknowledgementTemplate(const whatsapp::TemplateRow &record)
 {
-    if (json::textOr(record, "status") != u"approved" || json::textOr(record, "category") != u"utility") {
+    if (record.status != u"approved" || record.category != u"utility") {
         return false;
     }
-    const Json *variables = json::find(record, "variables");
-    if (!variables || variables->is_null()) {
+    if (!record.variablesGiven) {
         return true;
     }
-    if (!variables->is_array()) {
+    if (!record.variables) {
         return false;
     }
-    for (const Json &variable : *variables) {
-        const std::optional<QString> name = json::asText(variable);
+    for (const whatsapp::TemplateValue &variable : *record.variables) {
+        const std::optional<QString> name = variable.text();
         if (!name || (*name != u"client_name" && *name != u"office_name")) {
             return false;
         }
@@ -45,7 +44,7 @@ bool acknowledgementTemplate(const Json &record)
 } // namespace
 
 WhatsAppReplyControlsController::WhatsAppReplyControlsController(PageContext context,
-    std::vector<Json> templates, std::function<void(bool)> onManualRepliesChanged,
+    std::vector<whatsapp::TemplateRow> templates, std::function<void(bool)> onManualRepliesChanged,
     SharePasswordCheck confirmPassword, QObject *parent)
     : PageController(std::move(context), parent)
     , templates_(std::move(templates))

@@ -3,6 +3,7 @@
 #include "app/clients/sharing/office_share_page.h"
 #include "app/core/json.h"
 #include "app/ui/page/page_controller.h"
+#include "app/whatsapp/template_rows.h"
 
 #include <QString>
 
@@ -20,7 +21,7 @@ class WhatsAppReplyControlsController : public PageController {
 public:
     static constexpr const char *settingsPath = "/channels/whatsapp/assistant/reply-settings";
 
-    WhatsAppReplyControlsController(PageContext context, std::vector<Json> templates,
+    WhatsAppReplyControlsController(PageContext context, std::vector<whatsapp::TemplateRow> templates,
         std::function<void(bool)> onManualRepliesChanged, SharePasswordCheck confirmPassword,
         QObject *parent = nullptr);
 
@@ -28,7 +29,7 @@ public:
     void load();
     void switchManual(bool on);
     void switchAutomatic(bool on);
-    void setTemplates(std::vector<Json> templates) { templates_ = std::move(templates); }
+    void setTemplates(std::vector<whatsapp::TemplateRow> templates) { templates_ = std::move(templates); }
 
     bool mayChange() const;
     bool busy() const { return busy_; }
@@ -43,7 +44,7 @@ private:
     Task<> loadNow();
     Task<> saveNow(std::optional<bool> manual, std::optional<bool> automatic);
 
-    std::vector<Json> templates_;
+    std::vector<whatsapp::TemplateRow> templates_;
     std::function<void(bool)> onManualRepliesChanged_;
     SharePasswordCheck confirmPassword_;
     Json settings_ = Json::object();

@@ -34,19 +34,19 @@ QLabel *errorLine(const char *name, QWidget *parent)
 
 } // namespace
 
-WhatsAppTemplateEditor::WhatsAppTemplateEditor(const Json &record, QWidget *parent)
+WhatsAppTemplateEditor::WhatsAppTemplateEditor(
+    const std::optional<whatsapp::TemplateRow> &record, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("wa-template-editor"));
     // Arabic and right to left whatever the application's language.
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
-    const bool fresh = !record.is_object() || record.empty();
-    setWindowTitle(fresh ? u"إضافة قالب واتساب"_qs : u"تحرير قالب — إصدار جديد"_qs);
-    if (const Json *variables = json::find(record, "variables"); variables && variables->is_array()) {
-        for (const Json &entry : *variables) {
-            variables_ << (entry.is_string() ? QString::fromStdString(entry.get<std::string>())
-                                             : QString::fromStdString(entry.dump()));
+    setWindowTitle(!record ? u"إضافة قالب واتساب"_qs : u"تحرير قالب — إصدار جديد"_qs);
+    const whatsapp::TemplateRow edited = record.value_or(whatsapp::TemplateRow());
+    if (edited.variables) {
+        for (const whatsapp::TemplateValue &entry : *edited.variables) {
+            variables_ << entry.written;
         }
     }
 
@@ -68,7 +68,7 @@ WhatsAppTemplateEditor::WhatsAppTemplateEditor(const Json &record, QWidget *pare
             content, 13));
 
     column->addWidget(assistant::label(u"اسم القالب"_qs, content, 13, true));
-    name_ = new QLineEdit(json::textOr(record, "display_name"), content);
+    name_ = new QLineEdit(edited.displayName, content);
     name_->setObjectName(QStringLiteral("wa-template-name"));
     name_->setPlaceholderText(u"مثال: تذكير بموعد الجلسة"_qs);
     column->addWidget(name_);
@@ -81,7 +81,8 @@ WhatsAppTemplateEditor::WhatsAppTemplateEditor(const Json &record, QWidget *pare
     category_->addItem(u"إجرائية — مواعيد ومستندات ومتابعات"_qs, u"utility"_qs);
     category_->addItem(u"تسويقية — تتطلب موافقة منفصلة"_qs, u"marketing"_qs);
     category_->addItem(u"رموز التحقق"_qs, u"authentication"_qs);
-    const int chosen = category_->findData(json::textOr(record, "category", u"utility"_qs));
+    // A record without a category starts on the first, "utility".
+    const int chosen = category_->findData(edited.category);
     category_->setCurrentIndex(std::max(chosen, 0));
     column->addWidget(category_);
 
@@ -97,7 +98,7 @@ WhatsAppTemplateEditor::WhatsAppTemplateEditor(const Json &record, QWidget *pare
     column->addWidget(chips);
 
     column->addWidget(assistant::label(u"نص الرسالة"_qs, content, 13, true));
-    body_ = new QPlainTextEdit(json::textOr(record, "body"), content);
+    body_ = new QPlainTextEdit(edited.body, content);
     body_->setObjectName(QStringLiteral("wa-template-body"));
     body_->setPlaceholderText(u"اكتب رسالة واضحة ومختصرة للموكل"_qs);
     const int line = body_->fontMetrics().lineSpacing();
@@ -165,13 +166,12 @@ void WhatsAppTemplateEditor::insert(const QString &key)
 
 QString WhatsAppTemplateEditor::preview() const
 {
-    Json draft = Json::object();
-    draft["body"] = json::toStd(body_->toPlainText());
-    Json variables = Json::array();
+    whatsapp::TemplateRow draft;
+    draft.body = body_->toPlainText();
+    draft.variables.emplace();
     for (const QString &key : variables_) {
-        variables.push_back(json::toStd(key));
+        draft.variables->push_back({ key, whatsapp::TemplateValue::string });
     }
-    draft["variables"] = std::move(variables);
     return whatsapp::readableTemplate(draft, { .example = true });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json.h"
+#include "app/whatsapp/template_rows.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -20,7 +21,9 @@ namespace rarade {
 class WhatsAppTemplateEditor : public QDialog {
     Q_OBJECT
 public:
-    explicit WhatsAppTemplateEditor(const Json &record, QWidget *parent = nullptr);
+    // record: the template a new revision starts from; none for a new template.
+    explicit WhatsAppTemplateEditor(
+        const std::optional<whatsapp::TemplateRow> &record, QWidget *parent = nullptr);
 
     // Puts the key's placeholder at the caret, over the selection; at the end before the body was
     // ever used. A key already among the variables keeps its number.

@@ -1,6 +1,7 @@
 // The device directory's state: the enrollment read and its failures, the view state across new
 // rows, and the owner's decisions on a request.
 #include "app/office/device_directory_controller.h"
+#include "tests/office/rows_model.h"
 #include "tests/office/shown_form.h"
 #include "tests/support/edit_dialog_fields.h"
 #include "tests/support/page_test.h"
@@ -28,7 +29,7 @@ constexpr const char *enrollmentsPath = "/api/v1/identity/enrollments";
 class DirectoryHost : public QWidget {
 public:
     DirectoryHost(const PageContext &context, std::vector<Json> rows)
-        : controller(new DeviceDirectoryController(context, std::move(rows), this))
+        : controller(new DeviceDirectoryController(context, *test::rowsModel(std::move(rows)), this))
     {
         new QVBoxLayout(this);
         controller->open();
@@ -124,7 +125,7 @@ TEST_F(DeviceDirectoryControllerTest, AFailedReadKeepsTheRequestsAndAnEarlierRea
     processUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_TRUE(controller().groups().empty());
     ASSERT_EQ(controller().enrollments().size(), 1u);
-    EXPECT_EQ(controller().enrollments().front().value("status", std::string()), "APPROVED");
+    EXPECT_EQ(controller().enrollments().front().record.value("status", std::string()), "APPROVED");
 }
 
 TEST_F(DeviceDirectoryControllerTest, NewRowsKeepTheViewState)
@@ -148,7 +149,7 @@ TEST_F(DeviceDirectoryControllerTest, NewRowsKeepTheViewState)
     EXPECT_EQ(controller().selectedKey(), QStringLiteral("user:00"));
     controller().setPage(3);
     rows.pop_back();
-    controller().setRows(rows);
+    controller().setRows(*test::rowsModel(rows));
     EXPECT_EQ(controller().page(), 2);
     EXPECT_TRUE(controller().historyMode());
     EXPECT_EQ(controller().shownGroups().size(), 20u);

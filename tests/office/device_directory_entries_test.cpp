@@ -23,13 +23,18 @@ Texts keysOf(const std::vector<DeviceApprovalEntry> &entries)
     return out;
 }
 
-Texts idsOf(const std::vector<Json> &records)
+Texts idsOf(const std::vector<DeviceDirectoryRow> &rows)
 {
     Texts out;
-    for (const Json &record : records) {
-        out.push_back(record.value("id", std::string()));
+    for (const DeviceDirectoryRow &row : rows) {
+        out.push_back(row.record.value("id", std::string()));
     }
     return out;
+}
+
+std::vector<DeviceDirectoryRow> rowsOf(std::vector<Json> records)
+{
+    return deviceDirectoryRows(std::move(records), false);
 }
 
 Texts groupKeys(const std::vector<DeviceUserGroup> &groups)
@@ -87,17 +92,17 @@ TEST(DeviceApprovalEntries, OnePhysicalDeviceIsOneEntryInPriorityOrder)
     };
     for (const Case &item : cases) {
         SCOPED_TRACE(item.shows);
-        const auto entries = deviceApprovalEntries(item.devices, item.requests);
+        const auto entries = deviceApprovalEntries(rowsOf(item.devices), rowsOf(item.requests));
         EXPECT_EQ(keysOf(entries), item.keys);
         ASSERT_FALSE(entries.empty());
         EXPECT_EQ(idsOf(entries.front().devices), item.firstDevices);
         EXPECT_EQ(idsOf(entries.front().requests), item.firstRequests);
     }
     const auto twice
-        = deviceApprovalEntries({ { { "id", "d-1" }, { "status", "approved" }, { "name", "first" } },
-                                    { { "id", "d-1" }, { "status", "pending" } } },
+        = deviceApprovalEntries(rowsOf({ { { "id", "d-1" }, { "status", "approved" }, { "name", "first" } },
+                                    { { "id", "d-1" }, { "status", "pending" } } }),
             {});
-    EXPECT_EQ(twice.front().devices.front().value("name", std::string()), "first");
+    EXPECT_EQ(twice.front().devices.front().record.value("name", std::string()), "first");
 }
 
 TEST(DeviceUserGroups, RowsAndRequestsGroupByUser)
@@ -142,7 +147,8 @@ TEST(DeviceUserGroups, RowsAndRequestsGroupByUser)
     };
     for (const Case &item : cases) {
         SCOPED_TRACE(item.shows);
-        const auto groups = deviceUserGroups(item.rows, item.requests, item.history, item.manages, false);
+        const auto groups
+            = deviceUserGroups(rowsOf(item.rows), rowsOf(item.requests), item.history, item.manages, false);
         EXPECT_EQ(groupKeys(groups), item.keys);
         Texts names;
         for (const DeviceUserGroup &group : groups) {
@@ -162,9 +168,9 @@ TEST(DeviceEntryShownRows, OutsideHistoryOnlyEachGroupsLatest)
         return out;
     };
     DeviceApprovalEntry entry { QStringLiteral("hardware:computer:X"),
-        { row("a", "approved", "2026-01-01"), row("b", "pending", std::nullopt),
+        rowsOf({ row("a", "approved", "2026-01-01"), row("b", "pending", std::nullopt),
             row("c", "approved", "2026-03-01"), row("d", "approved", std::nullopt),
-            row("e", "pending", "2025-01-01") },
+            row("e", "pending", "2025-01-01") }),
         {} };
     EXPECT_EQ(idsOf(deviceEntryShownRows(entry, false)), (Texts { "c", "e" }));
     EXPECT_EQ(idsOf(deviceEntryShownRows(entry, true)), (Texts { "a", "c", "d", "b", "e" }));

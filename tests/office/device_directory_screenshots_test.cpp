@@ -2,6 +2,7 @@
 // languages, for a person to look at.
 #include "app/office/device_directory.h"
 #include "app/office/device_transfer_panel.h"
+#include "tests/office/rows_model.h"
 #include "tests/support/screenshot_test.h"
 
 #include <nlohmann/json.hpp>
@@ -27,7 +28,7 @@ public:
     {
         auto *column = new QVBoxLayout(this);
         directory = new DeviceDirectory(
-            context, std::move(rows), [](const Json &) {}, [](const Json &) {}, this);
+            context, *test::rowsModel(std::move(rows)), [](const Json &) {}, [](const Json &) {}, this);
         column->addWidget(directory);
         column->addWidget(new DeviceTransferPanel(context, GovernanceSteps {}, this));
         column->addStretch(1);

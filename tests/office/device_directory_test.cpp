@@ -6,6 +6,7 @@
 #include "app/ui/kit/bidi_text.h"
 #include "app/ui/kit/office_icons.h"
 #include "app/ui/page/record_list_model.h"
+#include "tests/office/rows_model.h"
 #include "tests/office/shown_form.h"
 #include "tests/support/page_test.h"
 
@@ -49,7 +50,8 @@ protected:
     {
         signIn(officeUser(std::move(permissions)));
         directory_ = &open<DeviceDirectory>(
-            std::move(rows), [this](const Json &device) { managed_.push_back(device); }, [](const Json &) {});
+            *test::rowsModel(std::move(rows)), [this](const Json &device) { managed_.push_back(device); },
+            [](const Json &) {});
         return *directory_;
     }
     template<class W = QWidget> W *child(const QString &name) const
@@ -151,7 +153,7 @@ TEST_F(DeviceDirectoryTest, ANewListKeepsTheChosenUserAndAnOpenedTileUntilAnothe
     auto *tile = child<DeviceDetails>(QStringLiteral("d-1"));
     ASSERT_NE(tile, nullptr);
     tile->toggle();
-    directory_->setRows({ row("d-1", "1", "approved"), row("d-2", "2", "approved") });
+    directory_->setRows(*test::rowsModel({ row("d-1", "1", "approved"), row("d-2", "2", "approved") }));
     settle();
     ASSERT_NE(child<DeviceDetails>(QStringLiteral("d-1")), nullptr);
     EXPECT_TRUE(child<DeviceDetails>(QStringLiteral("d-1"))->controller().opened());

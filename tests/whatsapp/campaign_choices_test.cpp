@@ -61,13 +61,16 @@ TEST(CampaignChoices, ArabicKeysInFirstOrderWithTheLastLabelAndTheHighestRevisio
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Shown shown;
-        for (const campaign::Choice &choice : campaign::panelChoices(c.templates, false)) {
+        for (const campaign::Choice &choice :
+            campaign::panelChoices(whatsapp::templateRows(c.templates), false)) {
             shown.push_back(
                 { choice.key.toStdString(), choice.label.toStdString(), choice.previewBody.toStdString() });
         }
         EXPECT_EQ(shown, c.choices);
     }
-    EXPECT_EQ(campaign::panelChoices({ record(nullptr, "ar", 1, nullptr) }, true)[0].label, u"رسالة"_qs);
+    EXPECT_EQ(
+        campaign::panelChoices(whatsapp::templateRows({ record(nullptr, "ar", 1, nullptr) }), true)[0].label,
+        u"رسالة"_qs);
 }
 
 TEST(CampaignChoices, TheRememberedKeyOnlyWhileOffered)
@@ -81,8 +84,9 @@ TEST(CampaignChoices, TheRememberedKeyOnlyWhileOffered)
 
 TEST(CampaignChoices, TheFormOffersEveryLanguageLabelledByItsLastRecord)
 {
-    const url::QueryItems offered = campaign::formChoices({ record("a", "ar", 1, "عربي"),
-        record("b", "en", 1, nullptr), record("a", "en", 1, "English name") });
+    const url::QueryItems offered
+        = campaign::formChoices(whatsapp::templateRows({ record("a", "ar", 1, "عربي"),
+            record("b", "en", 1, nullptr), record("a", "en", 1, "English name") }));
     EXPECT_EQ(offered, (url::QueryItems { { u"a"_qs, u"English name"_qs }, { u"b"_qs, u"b"_qs } }));
 }
 

@@ -165,16 +165,17 @@ protected:
 
 TEST(ComposeChoices, ArabicTemplatesInFirstOrderWithTheLaterName)
 {
-    const std::vector<Json> office { officeTemplate("b", "B one", "utility"),
-        officeTemplate("a", "A", "utility"), officeTemplate("b", "B two", "utility"),
-        officeTemplate("c", "C", "utility", "en") };
+    const std::vector<whatsapp::TemplateRow> office = whatsapp::templateRows(
+        { officeTemplate("b", "B one", "utility"), officeTemplate("a", "A", "utility"),
+            officeTemplate("b", "B two", "utility"), officeTemplate("c", "C", "utility", "en") });
     const std::vector<ListOption> choices = composeTemplateChoices(office);
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_EQ(choices[0].value, u"b"_qs);
     EXPECT_EQ(choices[0].label, u"B two"_qs);
     EXPECT_EQ(choices[1].value, u"a"_qs);
     EXPECT_FALSE(hasReadyTemplate(office));
-    EXPECT_TRUE(hasReadyTemplate({ officeTemplate("ready_x", "R", "utility", "en") }));
+    EXPECT_TRUE(
+        hasReadyTemplate(whatsapp::templateRows({ officeTemplate("ready_x", "R", "utility", "en") })));
 }
 
 TEST(ComposeChoices, ReasonsAndLabels)

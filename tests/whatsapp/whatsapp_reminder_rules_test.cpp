@@ -33,7 +33,7 @@ protected:
     }
     WhatsAppReminderRules &openRules(bool manual, std::vector<Json> templates = {})
     {
-        auto &panel = open<WhatsAppReminderRules>(manual, std::move(templates));
+        auto &panel = open<WhatsAppReminderRules>(manual, whatsapp::templateRows(templates));
         EXPECT_TRUE(processUntil([&] { return panel.controller().rules().rowCount() > 0; }));
         return panel;
     }

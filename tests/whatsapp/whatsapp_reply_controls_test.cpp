@@ -69,7 +69,7 @@ protected:
         SharePasswordCheck check
             = [script = &password_](QWidget *, PageContext) { return scriptedPassword(script); };
         auto &panel = open<WhatsAppReplyControls>(
-            std::move(templates), [this](bool on) { told_.push_back(on); }, std::move(check));
+            whatsapp::templateRows(templates), [this](bool on) { told_.push_back(on); }, std::move(check));
         EXPECT_TRUE(processUntil([&] { return panel.controller().loaded() || panel.controller().error(); }));
         return panel;
     }

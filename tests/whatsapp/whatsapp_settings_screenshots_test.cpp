@@ -13,16 +13,16 @@
 namespace rarade::test {
 namespace {
 
-std::vector<Json> officeTemplates()
+std::vector<whatsapp::TemplateRow> officeTemplates()
 {
-    return {
+    return whatsapp::templateRows({
         templateRecord("hearing_day_before", "تذكير بموعد الجلسة", "approved", "utility",
             Json::array({ "client_name", "date", "time" })),
         templateRecord("payment_notice", "إشعار القسط المستحق", "draft", "utility",
             Json::array({ "client_name", "amount", "due_date" })),
         templateRecord("ack_received", "استلمنا رسالتك", "approved", "utility",
             Json::array({ "client_name", "office_name" })),
-    };
+    });
 }
 
 // The panels as a settings column would hold them, one under the other.

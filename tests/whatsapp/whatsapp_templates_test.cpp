@@ -63,19 +63,22 @@ TEST(TemplateCards, OneArabicRecordPerKeyWithItsGreatestRevision)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> ids;
-        for (const Json &card : assistant::templateCards(c.templates)) {
-            ids.push_back(card["id"].get<std::string>());
+        for (const whatsapp::TemplateRow &card :
+            assistant::templateCards(whatsapp::templateRows(c.templates))) {
+            ids.push_back(card.id->written.toStdString());
         }
         EXPECT_EQ(ids, c.ids);
     }
-    const auto equal
-        = assistant::templateCards({ revision("a", "ar", 2, "first"), revision("a", "ar", 2, "second") });
-    EXPECT_EQ(equal[0]["display_name"], Json("first"));
-    EXPECT_EQ(assistant::expectedRevision(
-                  { revision("a", "ar", 3), revision("a", "en", 7), revision("a", "ar", std::nullopt) },
+    const auto equal = assistant::templateCards(
+        whatsapp::templateRows({ revision("a", "ar", 2, "first"), revision("a", "ar", 2, "second") }));
+    EXPECT_EQ(equal[0].displayName, u"first"_qs);
+    EXPECT_EQ(assistant::expectedRevision(whatsapp::templateRows({ revision("a", "ar", 3),
+                                              revision("a", "en", 7), revision("a", "ar", std::nullopt) }),
                   u"a"_qs, u"ar"_qs),
         3);
-    EXPECT_EQ(assistant::expectedRevision({ revision("a", "en", 7) }, u"a"_qs, u"ar"_qs), 0);
+    EXPECT_EQ(
+        assistant::expectedRevision(whatsapp::templateRows({ revision("a", "en", 7) }), u"a"_qs, u"ar"_qs),
+        0);
 }
 
 TEST(TemplateCards, APlaceholderMustNameABoundVariable)
@@ -98,9 +101,9 @@ TEST(TemplateCards, APlaceholderMustNameABoundVariable)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^message_[0-9a-f]{32}$"))
                     .match(assistant::newTemplateKey())
                     .hasMatch());
-    EXPECT_EQ(assistant::approvalPath(Json { { "id", "a/b" }, { "status", "draft" } }),
+    EXPECT_EQ(assistant::approvalPath(whatsapp::templateRow(Json { { "id", "a/b" }, { "status", "draft" } })),
         QStringLiteral("/channels/whatsapp/assistant/templates/a%2Fb/submit"));
-    EXPECT_EQ(assistant::approvalPath(Json { { "id", 12 }, { "status", "rejected" } }),
+    EXPECT_EQ(assistant::approvalPath(whatsapp::templateRow(Json { { "id", 12 }, { "status", "rejected" } })),
         QStringLiteral("/channels/whatsapp/assistant/templates/12/refresh"));
 }
 
@@ -384,7 +387,8 @@ class TemplateEditorTest : public test::PageTest {
 protected:
     WhatsAppTemplateEditor &edit(Json record = Json::object())
     {
-        auto *dialog = new WhatsAppTemplateEditor(record);
+        auto *dialog = new WhatsAppTemplateEditor(
+            record.empty() ? std::nullopt : std::optional(whatsapp::templateRow(record)));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
         test::settleWidgets();

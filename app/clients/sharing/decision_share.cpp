@@ -42,14 +42,13 @@ Snapshot snapshotOf(const PageContext &context)
 // The question before anything is read: true only for "Share via WhatsApp".
 Task<bool> askToShare(QWidget *page, const PageContext &context, QString decision)
 {
-    const bool arabic = context.isArabic();
     return askQuestion(page, context,
         {
             .name = "decisionShareQuestion",
-            .title = inlineText(arabic, "مشاركة قرار الجلسة مع الموكل", "Share decision with client"),
+            .title = context.text("مشاركة قرار الجلسة مع الموكل", "Share decision with client"),
             .text = std::move(decision),
-            .confirm = inlineText(arabic, "مشاركة عبر واتساب", "Share via WhatsApp"),
-            .cancel = inlineText(arabic, "تجاهل", "Skip"),
+            .confirm = context.text("مشاركة عبر واتساب", "Share via WhatsApp"),
+            .cancel = context.text("تجاهل", "Skip"),
             .confirmName = "share",
             .cancelName = "skip",
             .heading = Theme::of(page).text[TextRole::titleMedium],
@@ -62,22 +61,22 @@ Task<bool> askToShare(QWidget *page, const PageContext &context, QString decisio
 std::vector<decision_image::Row> decisionImageRows(
     const std::array<QString, 4> &details, const Json &decision, bool arabic)
 {
-    const auto label = [arabic](const char *ar, const char *en) { return inlineText(arabic, ar, en); };
     const QString dot = QStringLiteral(" · ");
     std::vector<decision_image::Row> rows;
-    rows.push_back({ label("رقم الدعوى", "Case number"), details[1] });
-    rows.push_back({ label("أطراف الدعوى", "Case parties"),
-        label("الموكل", "Client") + dot + details[2] + QLatin1Char('\n')
-            + label("الطرف المقابل", "Opposing party") + dot + details[3] });
+    rows.push_back({ inlineText(arabic, "رقم الدعوى", "Case number"), details[1] });
+    rows.push_back({ inlineText(arabic, "أطراف الدعوى", "Case parties"),
+        inlineText(arabic, "الموكل", "Client") + dot + details[2] + QLatin1Char('\n')
+            + inlineText(arabic, "الطرف المقابل", "Opposing party") + dot + details[3] });
     const QString said = json::fieldText(decision, "decision");
     rows.push_back({ decision_image::decisionLabel(arabic), said.isEmpty() ? QStringLiteral("—") : said });
     if (const Json *next = json::find(decision, "next_session_at"); next && !next->is_null()) {
         const QString at = forms::textForm(next);
-        rows.push_back({ label("الجلسة القادمة", "Next hearing"), at.section(QLatin1Char('T'), 0, 0) });
+        rows.push_back(
+            { inlineText(arabic, "الجلسة القادمة", "Next hearing"), at.section(QLatin1Char('T'), 0, 0) });
     }
     if (const Json *orders = json::find(decision, "urgent_orders"); orders && orders->is_array()) {
         for (const Json &order : *orders) {
-            rows.push_back({ label("قرار فرعي", "Additional order"),
+            rows.push_back({ inlineText(arabic, "قرار فرعي", "Additional order"),
                 json::fieldText(order, "title") + dot + json::fieldText(order, "due_date") });
         }
     }
@@ -134,15 +133,15 @@ Task<> shareNow(
         for (size_t i = 0; i < details.size(); ++i) {
             FieldSpec field;
             field.key = QString::fromLatin1(detailKeys[i]);
-            field.label = inlineText(arabic, detailLabels[i].first, detailLabels[i].second);
+            field.label = context.text(detailLabels[i].first, detailLabels[i].second);
             field.required = true;
             field.initial = details[i];
             fields.push_back(std::move(field));
         }
         EditFormOptions form;
-        form.submitLabel = inlineText(arabic, "إنشاء الصورة", "Create image");
+        form.submitLabel = context.text("إنشاء الصورة", "Create image");
         FormSubmit submit = [](url::QueryItems, QString) -> Task<> { co_return; };
-        const QString title = inlineText(arabic, "بيانات صورة القرار", "Decision image details");
+        const QString title = context.text("بيانات صورة القرار", "Decision image details");
         Task<std::optional<url::QueryItems>> editing = page.untilClosed(forms::editForm(
             page.host(), context, title, std::move(fields), std::move(submit), std::move(form)));
         auto values = co_await std::move(editing);
@@ -168,7 +167,7 @@ Task<> shareNow(
     }
     ReportDesktop &desktop = options.desktop ? *options.desktop : ReportDesktop::system();
     // This desktop has no share service: the picture is saved where the user picks.
-    const QString title = inlineText(arabic, "مشاركة صورة القرار", "Share decision image");
+    const QString title = context.text("مشاركة صورة القرار", "Share decision image");
     const QString name = QStringLiteral("decision.png");
     const QString extension = QStringLiteral("png");
     // The signal taken first: a desktop's picker may take the page away before it returns.
@@ -210,8 +209,8 @@ Task<> shareSessionPortal(PageController &page, Json hearing, Json decision, Dec
     }
     if (failed) {
         context.notice(page.host(),
-            inlineText(context.isArabic(), "حُفظ القرار. تعذّرت مشاركة الصورة.",
-                "Decision saved. Image sharing could not be completed."));
+            context.text(
+                "حُفظ القرار. تعذّرت مشاركة الصورة.", "Decision saved. Image sharing could not be completed."));
     }
 }
 
