@@ -1,4 +1,5 @@
 #include "app/modules/act_dialogs.h"
+#include "app/modules/act_answers.h"
 
 #include "app/modules/act_form.h"
 #include "app/modules/module_page_state.h"
@@ -87,7 +88,7 @@ Task<> previewStep(ApiClient *api, url::QueryItems values, QString key, std::sha
     std::shared_ptr<Json> preview)
 {
     *request = bodyOf(Json::object(), values);
-    const QString templateId = json::fieldText(*request, "template_id");
+    const QString templateId = templateIdOf(*request);
     Json body = *request;
     body.erase(std::string("template_id"));
     auto answer
@@ -109,7 +110,7 @@ PageArgs generatedPreviewArgs(Json document)
 Task<> renderStep(ApiClient *api, url::QueryItems values, QString key, std::shared_ptr<Json> request,
     ModulePageState *state, AbortSignal abort, DocumentPreview show)
 {
-    const QString templateId = json::fieldText(*request, "template_id");
+    const QString templateId = templateIdOf(*request);
     Json body = *request;
     body.erase(std::string("template_id"));
     body["overrides"] = bodyOf(Json::object(), values);
@@ -161,52 +162,35 @@ Task<> postResearch(ApiClient *api, url::QueryItems values, QString key, std::sh
     *kept = std::move(answer);
 }
 
-QWidget *matrixContent(const Strings &strings, const Json &answer)
+QWidget *matrixContent(const Strings &strings, const AuthorityMatrix &matrix)
 {
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->addWidget(line(strings(QStringLiteral("zezivHint")), content));
     layout->addSpacing(18);
-    if (json::boolean(answer, "insufficient_sources") == true) {
+    if (matrix.insufficient) {
         layout->addWidget(line(strings(QStringLiteral("insufficientAssessment")), content, "insufficient"));
     }
-    if (const Json *missing = json::find(answer, "missing_categories"); missing && missing->is_array()) {
+    if (matrix.missing) {
         QStringList names;
-        for (const Json &category : *missing) {
-            names << strings(forms::textForm(&category));
+        for (const QString &category : *matrix.missing) {
+            names << strings(category);
         }
         layout->addWidget(line(strings(QStringLiteral("missingCategories")) + QStringLiteral(": ")
                 + names.join(inlineText(strings.isArabic(), "، ", ", ")),
             content, "missingCategories"));
     }
-    const Json *given = json::find(answer, "matrix");
-    Json matrix = given && given->is_object() ? *given : Json::object();
-    const Json *unassessed = json::find(answer, "unassessed");
-    matrix["unassessed"] = unassessed ? *unassessed : Json::array();
-    for (const auto &[key, sources] : matrix.items()) {
-        if (!sources.is_array()) {
-            continue;
-        }
+    for (const AuthorityMatrix::Category &category : matrix.categories) {
         layout->addSpacing(18);
-        auto *heading = new UserText(strings(json::fromStd(key)), TextStyle { .weight = 700 }, content);
+        auto *heading = new UserText(strings(category.key), TextStyle { .weight = 700 }, content);
         heading->setObjectName(QStringLiteral("category"));
         alignAtReadingStart(heading);
         layout->addWidget(heading);
-        if (sources.empty()) {
+        if (category.sources.empty()) {
             layout->addWidget(line(strings(QStringLiteral("empty")), content, "noSources"));
         }
-        for (const Json &source : sources) {
-            if (!source.is_object()) {
-                continue;
-            }
-            QString title = json::fieldText(source, "title");
-            if (title.isEmpty()) {
-                title = json::fieldText(source, "article_title");
-            }
-            QLabel *shown = line(QStringList { title, json::fieldText(source, "citation"),
-                                     json::fieldText(source, "source_url"), json::fieldText(source, "text") }
-                                     .join(QLatin1Char('\n')),
-                content, "source");
+        for (const QString &source : category.sources) {
+            QLabel *shown = line(source, content, "source");
             shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
             layout->addWidget(shown);
         }
@@ -238,19 +222,7 @@ Task<> collectAndMark(ModulePageState *state, std::function<bool()> current)
         options.abort = state->abortSignal();
         auto answer
             = co_await state->context().api().get(QStringLiteral("/notifications"), std::move(options));
-        const std::vector<Json> records = api::records(answer);
-        for (const Json &record : records) {
-            const QString id = json::fieldText(record, "id");
-            if (json::boolean(record, "read") != true && !seen.contains(id)) {
-                seen.insert(id);
-                ids.push_back(id);
-            }
-        }
-        if (records.empty()) {
-            break;
-        }
-        const qint64 total = answer.is_object() ? json::integer(answer, "total").value_or(0) : 0;
-        if (qint64(page) * 20 >= total) {
+        if (!takeUnread(answer, page, 20, ids, seen)) {
             break;
         }
     }
@@ -299,7 +271,8 @@ Task<> devicePolicy(ModulePageState &state)
             "previous computer session."),
         inlineText(arabic, "الحدود ثابتة ولا يمكن لمالك المكتب تعديلها.",
             "These limits are fixed and cannot be changed by the office owner.") };
-    if (json::boolean(*policy, "limits_editable") != false) {
+    const DevicePolicy read = devicePolicyOf(*policy);
+    if (read.unconfirmed) {
         lines << inlineText(arabic, "الخادم لم يؤكد تفعيل السياسة الجديدة بعد.",
             "The server has not confirmed activation of this policy yet.");
     }
@@ -328,8 +301,7 @@ Task<> devicePolicy(ModulePageState &state)
         { .key = QStringLiteral("allow_staff_mobile"),
             .label = QStringLiteral("staffMobile"),
             .required = true,
-            .initial = json::boolean(*policy, "allow_staff_mobile") == true ? QStringLiteral("true")
-                                                                            : QStringLiteral("false"),
+            .initial = read.allowStaffMobile ? QStringLiteral("true") : QStringLiteral("false"),
             .options = url::QueryItems { { QStringLiteral("true"), QStringLiteral("true") },
                 { QStringLiteral("false"), QStringLiteral("false") } } },
         { .key = QStringLiteral("reason"), .label = QStringLiteral("reason"), .required = true },
@@ -370,16 +342,15 @@ Task<> generateDocument(ModulePageState &state, DocumentPreview preview)
     if (!chosen) {
         co_return;
     }
+    const GeneratedPreview shown = generatedPreview(*previewAnswer);
     std::vector<FieldSpec> placeholders;
-    if (const Json *given = json::find(*previewAnswer, "fields"); given && given->is_object()) {
-        for (const auto &[key, value] : given->items()) {
-            placeholders.push_back({ .key = json::fromStd(key),
-                .label = placeholderLabel(key),
-                .required = true,
-                .initial = forms::textForm(&value) });
-        }
+    for (const auto &[key, value] : shown.fields) {
+        placeholders.push_back({ .key = json::fromStd(key),
+            .label = placeholderLabel(key),
+            .required = true,
+            .initial = value });
     }
-    EditFormOptions options { .previewText = json::fieldText(*previewAnswer, "text") };
+    EditFormOptions options { .previewText = shown.text };
     FormSubmit second = [api = &state.context().api(), request, page = &state, abort = state.abortSignal(),
                             preview](url::QueryItems values, QString key) {
         return renderStep(api, std::move(values), std::move(key), request, page, abort, preview);
@@ -417,7 +388,7 @@ Task<> research(ModulePageState &state)
     dialog->setFixedWidth(700);
     auto *layout = new QVBoxLayout(dialog);
     QScrollArea *scroll = scrollArea(dialog);
-    scroll->setWidget(matrixContent(strings, answer));
+    scroll->setWidget(matrixContent(strings, authorityMatrix(answer)));
     layout->addWidget(scroll, 1);
     auto *buttons = new QDialogButtonBox(dialog);
     buttons->addButton(strings(QStringLiteral("close")), QDialogButtonBox::RejectRole);
