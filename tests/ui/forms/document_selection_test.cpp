@@ -259,7 +259,7 @@ TEST_F(DocumentSelection, ArabicLaysOutRightToLeft)
         dialog.findChild<QPushButton *>(QStringLiteral("document-picker-next"))));
 }
 
-TEST(DocumentSelection, TheOfficeRenamesItsRetryAndCancel)
+TEST_F(DocumentSelection, TheOfficeRenamesItsRetryAndCancel)
 {
     struct Case {
         bool arabic;
@@ -277,7 +277,7 @@ TEST(DocumentSelection, TheOfficeRenamesItsRetryAndCancel)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.overrides);
         Strings::installOfficeOverrides(Json::parse(c.overrides));
-        DocumentSelectionDialog dialog(loadFrom(libraryOf(1)), c.arabic);
+        DocumentSelectionDialog dialog(context(), loadFrom(libraryOf(1)), c.arabic);
         Strings::clearOfficeOverrides();
         EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("retry"))->text(), c.retry);
         EXPECT_EQ(dialog.findChild<QPushButton *>(QStringLiteral("cancel"))->text(), c.cancel);
