@@ -3,6 +3,7 @@
 #include "app/case_page/case_actions.h"
 #include "app/case_page/case_page.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -123,18 +124,20 @@ void addCaseActionControls(CasePageSeams &seams)
                 case_actions::addDocketAlias);
         }
     });
-    seams.docketAliasRow.push_back([](CasePage &page, const Json &alias, CasePlace &place) {
-        CasePageController &state = page.controller();
-        if (state.role() != QLatin1String("OFFICE_OWNER")
-            || json::text(alias, "status") != QStringLiteral("DRAFT")) {
-            return;
-        }
-        auto *control = button(page, place, state.s()(QStringLiteral("verifyDocketAlias")),
-            "case-verify-docket-alias", [alias](case_actions::CaseActionTarget target) {
-                return case_actions::verifyDocketAlias(std::move(target), alias);
-            });
-        control->setFlat(true);
-    });
+    seams.docketAliasRow.push_back(
+        [](CasePage &page, const RecordListModel &rows, int row, CasePlace &place) {
+            CasePageController &state = page.controller();
+            if (state.role() != QLatin1String("OFFICE_OWNER")
+                || rows.value(row, "status").toString() != u"DRAFT") {
+                return;
+            }
+            const Json alias = rows.record(row);
+            auto *control = button(page, place, state.s()(QStringLiteral("verifyDocketAlias")),
+                "case-verify-docket-alias", [alias](case_actions::CaseActionTarget target) {
+                    return case_actions::verifyDocketAlias(std::move(target), alias);
+                });
+            control->setFlat(true);
+        });
     seams.linkedCasesTop.push_back([](CasePage &page, CasePlace &place) {
         CasePageController &state = page.controller();
         if (state.canWrite("cases.write")) {

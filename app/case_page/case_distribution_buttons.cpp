@@ -7,6 +7,7 @@
 #include "app/ui/form_labels.h"
 #include "app/ui/kit/inline_text.h"
 #include "app/ui/kit/office_icons.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/theme.h"
 
 #include <nlohmann/json.hpp>
@@ -39,8 +40,7 @@ Task<> askAccess(std::shared_ptr<ReassignmentAccess> access, CasePageController 
 
 bool sharedReadOnly(const CasePageController &controller)
 {
-    const auto &record = controller.caseRecord();
-    return record && json::boolean(*record, "shared_read_only") == true;
+    return controller.caseRecord() && controller.facts().sharedReadOnly;
 }
 
 bool mayReassign(CasePage &page, ReassignmentAccess &access, std::shared_ptr<ReassignmentAccess> shared)
@@ -99,9 +99,9 @@ void addReassignButtons(CasePageSeams &seams)
             place.add(reassignButton(page, place.parent(), std::nullopt));
         }
     });
-    seams.taskRow.push_back([access](CasePage &page, const Json &task, CasePlace &place) {
-        const std::optional<QString> id = json::text(task, "id");
-        if (!id || id->isEmpty() || json::text(task, "status") == u"completed") {
+    seams.taskRow.push_back([access](CasePage &page, const RecordListModel &rows, int row, CasePlace &place) {
+        const QString id = rows.value(row, "id").toString();
+        if (id.isEmpty() || rows.value(row, "status").toString() == u"completed") {
             return;
         }
         if (mayReassign(page, *access, access)) {
@@ -126,15 +126,15 @@ void addAssignButtons(CasePageSeams &seams)
             [&page] { page.run(assignThenReload(&page.controller(), std::nullopt)); });
         place.add(button);
     });
-    seams.documentCard.push_back([](CasePage &page, const Json &document, CasePlace &place) {
+    seams.documentCard.push_back([](CasePage &page, const RecordListModel &rows, int row, CasePlace &place) {
+        const Json &document = rows.record(row);
         if (!page.controller().canAssignCaseWork() || !case_work_assignment::assignable(document)) {
             return;
         }
         const QString tip
             = page.controller().context().text("تكليف محامٍ بهذا المستند", "Assign this document to a lawyer");
         auto *button = new QToolButton(place.parent());
-        button->setObjectName(
-            QStringLiteral("assign-case-document-") + forms::textForm(json::find(document, "id")));
+        button->setObjectName(QStringLiteral("assign-case-document-") + rows.value(row, "id").toString());
         button->setIcon(
             glyphIcon(filledIcon("assignment_ind"), 20, page.context().theme().paletteOrDefault().ink()));
         button->setToolTip(tip);

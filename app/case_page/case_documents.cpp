@@ -128,7 +128,7 @@ QWidget *card(CasePage &page, int row, const QSet<QString> &duplicates, int titl
         actions->addWidget(print);
     }
     CasePlace place(content, [actions](QWidget *control) { actions->addWidget(control); });
-    page.fillRow(page.options().seams.documentCard, document, place);
+    page.fillRow(page.options().seams.documentCard, model, row, place);
     actions->addStretch(1);
     column->addLayout(actions);
 

@@ -22,6 +22,7 @@
 #include "app/ui/kit/text_cut.h"
 #include "app/ui/kit/wrapping_row.h"
 #include "app/ui/office_days.h"
+#include "app/ui/page/record_list_model.h"
 #include "app/ui/palette.h"
 #include "app/ui/theme.h"
 
@@ -181,10 +182,10 @@ void CasePage::fill(const std::vector<CasePageSeams::Place> &hooks, CasePlace &p
 }
 
 void CasePage::fillRow(
-    const std::vector<CasePageSeams::RowPlace> &hooks, const Json &record, CasePlace &place)
+    const std::vector<CasePageSeams::RowPlace> &hooks, const RecordListModel &rows, int row, CasePlace &place)
 {
     for (const auto &hook : hooks) {
-        hook(*this, record, place);
+        hook(*this, rows, row, place);
     }
 }
 

@@ -68,7 +68,8 @@ public:
     void run(Task<> task);
     // Runs the hooks of a place; the place tells how many controls they added.
     void fill(const std::vector<CasePageSeams::Place> &hooks, CasePlace &place);
-    void fillRow(const std::vector<CasePageSeams::RowPlace> &hooks, const Json &record, CasePlace &place);
+    void fillRow(const std::vector<CasePageSeams::RowPlace> &hooks, const RecordListModel &rows, int row,
+        CasePlace &place);
 
 public slots:
     // A foreground load of the case.

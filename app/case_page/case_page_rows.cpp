@@ -58,6 +58,7 @@ CaseFacts CaseFacts::of(const Json &case_)
     facts.branch = shownText(case_, "branch");
     facts.status = json::textOr(case_, "status");
     facts.needsAttention = json::boolean(case_, "needs_attention") == true;
+    facts.sharedReadOnly = json::boolean(case_, "shared_read_only") == true;
     facts.clientName = shownText(client, "name");
     facts.phone = json::textOr(client, "phone").trimmed();
     facts.phoneShown = shownText(client, "phone");
@@ -98,6 +99,7 @@ std::vector<RowValueSpec> docketValues(const Strings &strings)
             [strings](const Json &alias) -> QVariant {
                 return pairOf(strings(json::textOr(alias, "authority")), json::textOr(alias, "status"));
             } },
+        { "status", [](const Json &alias) -> QVariant { return json::textOr(alias, "status"); } },
     };
 }
 
@@ -158,6 +160,7 @@ std::vector<RowValueSpec> hearingValues(const Strings &strings, const std::vecto
 std::vector<RowValueSpec> taskValues(const Strings &strings)
 {
     return {
+        { "id", [](const Json &task) -> QVariant { return json::textOr(task, "id"); } },
         { "title", [](const Json &task) -> QVariant { return forms::recordTitle(task); } },
         { "due",
             [strings](const Json &task) -> QVariant {

@@ -29,6 +29,8 @@ struct CaseFacts {
     QString branch;
     QString status;
     bool needsAttention = false;
+    // Shared with this office to read only.
+    bool sharedReadOnly = false;
     QString clientName;
     // The client's phone trimmed (the Arabic header isolates it), and as shown elsewhere.
     QString phone;
@@ -44,7 +46,7 @@ QString pairOf(const QString &first, const QString &second);
 // an id).
 std::vector<RowValueSpec> linkValues();
 // Docket aliases: "title" (the docket number and the office), "line" (the authority's name in the
-// page's language and the status).
+// page's language and the status), "status" (as the server wrote it).
 std::vector<RowValueSpec> docketValues(const Strings &strings);
 // Timeline: "title" (as the timeline writes it), "date" (the day it was made, in the page's digits).
 std::vector<RowValueSpec> timelineValues(const Strings &strings);
@@ -53,8 +55,8 @@ std::vector<RowValueSpec> timelineValues(const Strings &strings);
 // held), "lines" (the decision or the missing-decision note, then what each of `appearances`
 // recorded for the hearing). `appearances` must outlive the model's loads.
 std::vector<RowValueSpec> hearingValues(const Strings &strings, const std::vector<Json> *appearances);
-// Tasks: "title", "due" (the office day in the page's digits), "status", "done" (done, completed,
-// cancelled or closed).
+// Tasks: "id" (a text id, else empty), "title", "due" (the office day in the page's digits), "status", "done"
+// (done, completed, cancelled or closed).
 std::vector<RowValueSpec> taskValues(const Strings &strings);
 // The work log's attendances: "title" (the lawyer), "line" (appeared or not, who recorded it, the
 // note), "date" (in the page's digits).

@@ -14,6 +14,7 @@
 namespace rarade {
 
 class CasePage;
+class RecordListModel;
 
 // One quick-access tile.
 struct CaseTile {
@@ -54,7 +55,9 @@ private:
 // hook reads the case through page.controller() and starts its work through page.run(...).
 struct CasePageSeams {
     using Place = std::function<void(CasePage &page, CasePlace &place)>;
-    using RowPlace = std::function<void(CasePage &page, const Json &record, CasePlace &place)>;
+    // A row's hook reads the row's named values; the record stays whole for the flow it starts.
+    using RowPlace
+        = std::function<void(CasePage &page, const RecordListModel &rows, int row, CasePlace &place)>;
     using TilePlace = std::function<void(CasePage &page, std::vector<CaseTile> &tiles)>;
 
     // Above the header: the case-type button ("case-type-place").

@@ -130,7 +130,7 @@ std::vector<QWidget *> CasePage::hearingRows(QWidget *parent)
             [this, hearing = hearings.record(i)] { run(controller_->openHearing(hearing)); }, "hearing-row");
         row.end->addWidget(new StatusPill(s, hearings.value(i, "status").toString(), false));
         CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
-        fillRow(options_.seams.hearingRow, hearings.record(i), place);
+        fillRow(options_.seams.hearingRow, hearings, i, place);
         rows.push_back(row.widget);
     }
     return rows;
@@ -145,7 +145,7 @@ std::vector<QWidget *> CasePage::docketRows(QWidget *parent)
         Row row = makeRow(
             aliases.value(i, "title").toString(), { aliases.value(i, "line").toString() }, {}, "docket-row");
         CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
-        fillRow(options_.seams.docketAliasRow, aliases.record(i), place);
+        fillRow(options_.seams.docketAliasRow, aliases, i, place);
         rows.push_back(row.widget);
     }
     return rows;
@@ -199,7 +199,7 @@ std::vector<QWidget *> CasePage::taskRows(QWidget *parent)
             tasks.value(i, "title").toString(), { tasks.value(i, "due").toString() }, {}, "task-row");
         row.end->addWidget(new StatusPill(s, tasks.value(i, "status").toString(), false));
         CasePlace place(row.widget, [end = row.end](QWidget *control) { end->addWidget(control); });
-        fillRow(options_.seams.taskRow, tasks.record(i), place);
+        fillRow(options_.seams.taskRow, tasks, i, place);
         rows.push_back(row.widget);
     }
     return rows;
