@@ -45,8 +45,7 @@ ClientDocumentsController::ClientDocumentsController(
 
 bool ClientDocumentsController::loading() const
 {
-    const Status status = list_->state().status;
-    return status == Status::idle || status == Status::loading;
+    return list_->unsettled();
 }
 
 const Json *ClientDocumentsController::recordAt(int row) const

@@ -60,8 +60,7 @@ QString ClientPortalController::basePath() const
 
 bool ClientPortalController::loading() const
 {
-    const Status status = list_->state().status;
-    return changing_ || status == Status::idle || status == Status::loading;
+    return changing_ || list_->unsettled();
 }
 
 bool ClientPortalController::published(int row) const

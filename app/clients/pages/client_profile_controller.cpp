@@ -73,8 +73,7 @@ ClientProfileController::ClientProfileController(PageContext context, QString cl
 
 bool ClientProfileController::loading() const
 {
-    const Status status = list_->state().status;
-    return status == Status::idle || status == Status::loading;
+    return list_->unsettled();
 }
 
 ClientProfileFigures ClientProfileFigures::of(const Json &overview)

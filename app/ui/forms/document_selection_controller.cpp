@@ -99,8 +99,7 @@ void DocumentSelectionController::nextPage()
 
 bool DocumentSelectionController::loading() const
 {
-    const Status status = list_->state().status;
-    return status == Status::idle || status == Status::loading;
+    return list_->unsettled();
 }
 
 std::optional<QString> DocumentSelectionController::error() const

@@ -65,8 +65,7 @@ void RecordPickerController::setShown(bool shown)
 
 bool RecordPickerController::loading() const
 {
-    const Status status = list_->state().status;
-    return status == Status::idle || status == Status::loading;
+    return list_->unsettled();
 }
 
 int RecordPickerController::page() const

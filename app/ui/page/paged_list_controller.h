@@ -131,6 +131,8 @@ public:
 
     RecordListModel &model() const { return model_; }
     bool loading() const { return state().status == Status::loading; }
+    // No answer to show yet: before the first load starts, or while a load runs.
+    bool unsettled() const { return state().status == Status::idle || loading(); }
     const QString &q() const { return query_.q; }
     int page() const { return query_.page; }
     // The page of the rows shown; the one asked for before any answer.
