@@ -83,7 +83,6 @@ DeviceDetails::DeviceDetails(const PageContext &context, Json device, bool histo
     , controller_(new DeviceDetailsController(context, std::move(device), historyMode, options.opened, this))
 {
     setObjectName(QStringLiteral("DeviceDetails"));
-    const bool arabic = context_.isArabic();
     const Theme &theme = Theme::of(this);
     const DeviceHead &drawn = controller_->head();
     column_ = tightColumn(this, 10);

@@ -499,7 +499,6 @@ QWidget *PanelBuilder::attention(QWidget *parent) const
     const std::vector<AttentionItem> items = attentionItems(display_, permission);
     const bool devices = mayReviewDevices(permission) && dashboard::pendingDevices(display_).has_value();
     auto *strip = new AttentionStrip(parent);
-    const bool arabic = inputs_.arabic;
     const bool enabled = !previewing();
     const auto open = inputs_.openRecord;
     const auto module = inputs_.openModule;
